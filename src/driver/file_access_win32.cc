@@ -17,26 +17,13 @@
 #include <cstring>
 #include <utility>
 
+#include "driver/system_error_win32.h"
+
 namespace driver {
 
 const char kPathSeparator = '\\';
 
 namespace {
-
-// The system's text for |error|, without its line end.
-std::string systemMessage(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length != 0 ? std::string(text, length) : "error " + std::to_string(error);
-  ::LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
-                              message.back() == ' ' || message.back() == '.')) {
-    message.pop_back();
-  }
-  return message;
-}
 
 std::string describeError(const char* call, const std::string& subject, DWORD error) {
   return std::string(call) + "(" + subject + "): " + systemMessage(error);
