@@ -1207,6 +1207,10 @@ TEST(TextClassifierTest, AmbiguousTextStaysPlain) {
        "txt"},
       {"actions directory:\n\tarrow_down.png\n\tarrow_up.png\n* Run the "
        "tool with the arguments:\n\t- be quiet.\n\t- turn on DCD.\n", "txt"},
+      {"Old drivers:\n\nserial only:\n\tadc65\t- added in 2005, outdated even then.\n"
+       "\tbarbie\t- is from 2000\n\tcasio\t- last functional change 2005\n"
+       "\tdimera\t- last functional change in 2003\n\tkonica_qm150 - last change 2003\n"
+       "\tpanasonic_dc1000 - last reports in 2002\n", "txt"},
       // Changelog lines of "number: text" and a sentence ending in ":" over
       // bullets are no YAML mappings.
       {"March 2008\n- 0005235: Re: Error in compile error report\nFeb 2008\n"

@@ -62,6 +62,19 @@ bool isNameList(string_view s) {
   }
 }
 
+// "name - what it is", "name\t\t- what it is": an entry of a list of
+// names, each over a dash and words. A command passes "-" alone as a file
+// name ("cat - > out"), never before a word.
+bool isNameAndDescription(string_view t) {
+  std::size_t n = t.find_first_of(" \t");
+  if (n == string_view::npos) {
+    return false;
+  }
+  n = t.find_first_not_of(" \t", n);
+  return n != string_view::npos && t.substr(n).starts_with("- ") && n + 2 < t.size() &&
+         isLetter(t[n + 2]);
+}
+
 // True when |under| underlines the title |title|: a run of one
 // punctuation character, at least three and at least as wide as the title.
 bool isTitleUnderline(const Line& title, const Line& under) {
@@ -1187,11 +1200,12 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // recipe, and assignments with make's own operators. A recipe line is a
   // command, not a sentence, a bullet, a bare file name, or a name or a
   // date continuing a "Copyright:" field (a capital or a digit opens a
-  // command only as "VAR=value command"); targets are names and paths, not
+  // command only as "VAR=value command"), or an entry of a list of names
+  // ("dimera\t- last changed in 2003"); targets are names and paths, not
   // a bullet or a "<placeholder>" of a list of terms.
   if (line.raw.starts_with("\t") && i > 0 && !isProseLine(line.raw) &&
       (contains(t, " ") || t[0] == '$' || t[0] == '@') &&
-      !t.starts_with("- ") && !t.starts_with("* ") &&
+      !t.starts_with("- ") && !t.starts_with("* ") && !isNameAndDescription(t) &&
       (!(isUpper(t[0]) || isDigit(t[0])) || t.find('=') < t.find(' '))) {
     std::size_t j = i;
     while (j > 0 && lines[j - 1].raw.starts_with("\t")) {
