@@ -758,6 +758,11 @@ TEST(TextClassifierTest, DocumentsAndMarkup) {
       {"# Content Moved\n\nThe documentation moved to the [docs](../docs) "
        "directory.\n",
        "md"},
+      // A notice with two headings, the second over an HTML block.
+      {"## Widget Toolkit v2.1.0\n\n### Widget Toolkit Notice\n<pre>\n\nThis product includes "
+       "software developed by\nthe Widget Foundation (https://example.org/).\n\nThe notices "
+       "of the original authors follow.\n\n</pre>\n",
+       "md"},
       // Headings that run straight on into their text, beside links and
       // code spans.
       {"# Demo\nA small tool.\n\n## Install\nRun the "

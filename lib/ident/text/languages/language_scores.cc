@@ -161,8 +161,9 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
   bool in_pod = false;
   int nonblank_lines = 0;
   int hash_lines = 0;
-  // "#" title lines set off by a blank line below, and those that run
-  // straight on into the next line: text, or more "#" lines of a comment.
+  // "#" title lines set off by a blank line below (or over an HTML block,
+  // "<pre>", as Markdown writes it), and those that run straight on into the
+  // next line: text, or more "#" lines of a comment.
   int hash_titles_set_off = 0;
   int hash_titles_run_on = 0;
   CplusplusBranches cplusplus_branches;
@@ -204,7 +205,7 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
       std::size_t marks = line.raw.find_first_not_of('#');
       if (marks != string_view::npos && line.raw[marks] == ' ' &&
           i + 1 < lines.size()) {
-        if (lines[i + 1].trimmed.empty()) {
+        if (lines[i + 1].trimmed.empty() || lines[i + 1].raw.starts_with("<")) {
           ++hash_titles_set_off;
         } else {
           ++hash_titles_run_on;
