@@ -747,6 +747,13 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
 
 TEST(TextClassifierTest, DocumentsAndMarkup) {
   static const Case kCases[] = {
+      // Nor are the emphasised terms of a definition list.
+      {"Existing paths\n**************\n\nThe choices when a path already exists:\n\n"
+       "*(s)witch*\n    Only relevant to a checkout. Switches to the new URL.\n\n"
+       "*(i)gnore*\n    Abort the action and keep what is there.\n\n"
+       "*(w)ipe*\n    Delete the file or directory, then continue.\n\n"
+       "See :ref:`--exists-action <exists-action>` and ``--log``.\n",
+       "rst"},
       // A type set in emphasis on a line of its own is no Vim help tag.
       {"WebSocketFrame\n==============\n\n* [Constructor](#constructor)\n* [Properties](#properties)\n\n"
        "Properties\n----------\n\n### fin\n*Boolean*\n\nThe last frame of a message.\n\n"

@@ -240,8 +240,9 @@ bool endsWithHelpTag(string_view line) {
   }
   string_view tag = line.substr(open + 1, line.size() - open - 2);
   // A tag alone at the margin names something of Vim's ("*ale-options*",
-  // "*g:ale_enabled*", "*:Git*"); "*Boolean*" there is Markdown's emphasis.
-  bool vim_name = tag.find_first_of("-:._(") != string_view::npos;
+  // "*g:ale_enabled*", "*:Git*", "*expand()*"); "*Boolean*" there is
+  // Markdown's emphasis, and "*(s)witch*" reStructuredText's.
+  bool vim_name = tag.find_first_of("-:._") != string_view::npos || tag.ends_with("()");
   bool apart = (open == 0 && vim_name) ||
                (open >= 2 && isSpace(line[open - 1]) &&
                 (line[open - 1] == '\t' || isSpace(line[open - 2])));
