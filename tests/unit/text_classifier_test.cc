@@ -1686,6 +1686,20 @@ TEST(TextClassifierTest, KeywordsCutShortDoNotThrow) {
   }
 }
 
+TEST(TextClassifierTest, MinifiedScriptIsJavaScript) {
+  // A minifier's one long line: the words near its start say little (a
+  // factory wrapper), the run of functions and returns says JavaScript.
+  std::string script =
+      "!function(f){\"function\"==typeof define&&define.amd?define([\"jquery\"],f):f(jQuery)}"
+      "(function($){var r=/ui-corner-([a-z]){2,6}/g";
+  for (int i = 0; script.size() < 3000; ++i) {
+    const std::string n = std::to_string(i);
+    script += ";e.each(w" + n + ",function(e,t){var i=e.find(t);return i.length?i.first():null})";
+  }
+  script += "});";
+  EXPECT_EQ(classifyText(script, "ASCII text, with very long lines").extension, "js");
+}
+
 TEST(TextClassifierTest, LongInputStaysBounded) {
   // A single huge line (minified code) and many short lines must both finish
   // and give an answer; the classifier reads a bounded prefix.

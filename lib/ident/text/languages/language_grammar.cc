@@ -1447,6 +1447,23 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
                             contains(t, "= function") || contains(t, ": function"))) {
     hit(grammar::kJavaScriptCallbackFunction);
   }
+  // Minified scripts: one long line of many "function(" and
+  // "return " with no blank around them, which only a minifier writes.
+  if (t.size() > 1000) {
+    int functions = 0;
+    int returns = 0;
+    for (std::size_t at = t.find("function("); at != string_view::npos && functions < 8;
+         at = t.find("function(", at + 9)) {
+      ++functions;
+    }
+    for (std::size_t at = t.find(";return "); at != string_view::npos && returns < 4;
+         at = t.find(";return ", at + 8)) {
+      ++returns;
+    }
+    if (functions >= 8 && returns >= 4) {
+      hit(grammar::kJavaScriptMinified);
+    }
+  }
   // Python module attributes: __all__ = [...], __version__ = "1.0".
   if (line.raw.starts_with("__") &&
       (contains(t, "__ = ") || contains(t, "__ += "))) {
