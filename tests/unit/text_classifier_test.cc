@@ -105,6 +105,12 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
       {"use strict;\nuse warnings;\n\nmy $name = shift;\nmy @list = (1, "
        "2);\nprint \"$name\\n\";\n",
        "pl"},
+      // A generated table: one hash filled from a list, under comments.
+      {"# -*- buffer-read-only: t -*-\n# This file is built by mktables from Unicode::UCD.\n"
+       "# Any changes made here will be lost!\n\n%Unicode::UCD::prop_indices = (\n"
+       "    'any_folds' => 1211,\n    'charname_begin' => 1212,\n    'idstart' => 1216,\n"
+       "    'adlm' => 1,\n);\n",
+       "pl"},
       {"package Foo::Bar;\nuse strict;\nsub new {\n  my ($class) = @_;\n  "
        "return bless {}, $class;\n}\n1;\n",
        "pl"},

@@ -713,6 +713,19 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   if (t.starts_with("package ") && contains(t, "::") && tr.ends_with(";")) {
     hit(grammar::kPerlPackage);
   }
+  // Perl's arrays and hashes filled at the margin: "%A::b = (", "@list = (".
+  // No other language names a variable with "%" or "@" and fills it from a
+  // parenthesised list.
+  if (!line.raw.empty() && (line.raw[0] == '%' || line.raw[0] == '@')) {
+    std::size_t n = 1;
+    while (n < line.raw.size() && (isIdentChar(line.raw[n]) || line.raw.substr(n).starts_with("::"))) {
+      n += line.raw[n] == ':' ? 2 : 1;
+    }
+    const string_view rest = trimLeft(line.raw.substr(n));
+    if (n > 1 && isLetter(line.raw[1]) && (rest == "= (" || rest == "=(" || rest.starts_with("= ("))) {
+      hit(grammar::kPerlListAssignment);
+    }
+  }
   // Kotlin packages and imports: dotted names without a semicolon.
   if ((t.starts_with("package ") || t.starts_with("import ")) &&
       !tr.ends_with(";") && !contains(t, "\"") && !contains(t, "'") &&
