@@ -249,6 +249,12 @@ TEST(ShippedTextModel, LoadsAndAnswers) {
        "#   UserKnownHostsFile ~/.ssh/known_hosts.d/%k\n    SendEnv LANG LC_*\n"
        "    HashKnownHosts yes\n    GSSAPIAuthentication yes\n",
        "txt"},
+      // The inside of an object cut from its braces, which the model takes
+      // for JSON, though no JSON reader would take it.
+      {"  root: true,\n  ignorePatterns: [\"vendor-*/\", \"node_modules/\"],\n  env: {\n"
+       "    browser: true,\n  },\n  extends: [\"eslint:recommended\", \"prettier\"],\n"
+       "  \"rules\": {\n    \"indent\": [\"error\", 2],\n    \"quotes\": [\"error\", \"double\"]\n  }\n",
+       "txt"},
       // An SNMP MIB, whose "FROM" lines the model takes for a Dockerfile's.
       {"-- -*- snmpv2 -*-\n-- MIB file for demo\n\nDEMO-MIB DEFINITIONS ::= BEGIN\n\nIMPORTS\n"
        "    OBJECT-TYPE, MODULE-IDENTITY, enterprises, Counter64\n        FROM SNMPv2-SMI\n"

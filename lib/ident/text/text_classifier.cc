@@ -498,6 +498,15 @@ bool hasCSyntax(const std::vector<Line>& lines) {
   });
 }
 
+// Whether the first line that is not blank opens a JSON object or array,
+// as every JSON text does; the model reads a script's quoted strings and
+// colons as JSON's.
+bool opensAsJson(const std::vector<Line>& lines) {
+  const auto first = std::find_if(lines.begin(), lines.end(),
+                                  [](const Line& l) { return !l.trimmed.empty(); });
+  return first != lines.end() && (first->trimmed[0] == '{' || first->trimmed[0] == '[');
+}
+
 // When the model names a text the rules left as plain text: its kind must
 // lead the runner-up by a margin, and plain text by a wider one, so that
 // prose that looks a little like Markdown or code, where plain text comes
@@ -705,7 +714,8 @@ TextVerdict classifyText(std::string_view head,
     if (auto guess = model->classify(head);
         guess && guess->extension != "txt" && guess->lead >= kModelLead &&
         guess->lead_over_text >= kModelLeadOverText &&
-        (!isCFamily(guess->extension) || hasCSyntax(lines))) {
+        (!isCFamily(guess->extension) || hasCSyntax(lines)) &&
+        (guess->extension != "json" || opensAsJson(lines))) {
       return verdict(guess->extension, guess->description, "text model");
     }
   }
