@@ -461,6 +461,17 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
       {"import { app } from './app.ts';\nimport { config } from './config.ts';\n\n"
        "app.listen(config.port);\n",
        "ts"},
+      // A formatter that keeps a LaTeX preamble in a string.
+      {"\"\"\"\n    demo.formatters.latex\n    ~~~~~~~~~~~~~~~~~~~~~\n\n    Formatter for "
+       "LaTeX output.\n\"\"\"\n\nfrom io import StringIO\n\nfrom demo.formatter import "
+       "Formatter\n\nDOC_TEMPLATE = r'''\n\\documentclass{%(docclass)s}\n"
+       "\\usepackage{fancyvrb}\n\\usepackage{color}\n\\usepackage[%(encoding)s]{inputenc}\n"
+       "%(preamble)s\n\n%(styledefs)s\n\n\\begin{document}\n\n%(code)s\n"
+       "\\end{document}\n'''\n\nSTYLE_TEMPLATE = r'''\n\\makeatletter\n"
+       "\\def\\%(cp)s@reset{\\let\\%(cp)s@it=\\relax \\let\\%(cp)s@bf=\\relax}\n"
+       "\\def\\%(cp)s@tok#1{\\csname %(cp)s@tok@#1\\endcsname}\n"
+       "\\def\\%(cp)sZbs{\\char`\\\\}\n\\def\\%(cp)sZus{\\char`\\_}\n\\makeatother\n'''\n",
+       "py"},
       // A module whose docstrings are written in reStructuredText.
       {"from flask import g\nfrom flask_dance.consumer import Blueprint\n\n\n"
        "def make_blueprint(\n    client_id=None,\n):\n    \"\"\"\n    Make a "
@@ -957,6 +968,11 @@ TEST(TextClassifierTest, StructuredData) {
       {"#!/bin/sh\nset -e\ncat > fix.patch <<'EOF'\n--- a/x.c\n+++ b/x.c\n@@ -1 +1 @@\n-int a;\n+int b;\n"
        "EOF\npatch -p1 < fix.patch\n",
        "sh"},
+      {"use strict;\nuse warnings;\nuse IO::Socket::SSL;\n\nmy $pem = join('', <DATA>);\n"
+       "my $cert = PEM_string2cert($pem);\nprint \"loaded\\n\";\n\n__DATA__\n"
+       "-----BEGIN CERTIFICATE-----\nMIIBYTCCAQegAwIBAgIBKjAKBggqhkjOPQQDAjAp\n"
+       "-----END CERTIFICATE-----\n",
+       "pl"},
       {"Certificate:\n    Data: ...\n-----BEGIN "
        "CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n",
        "crt"},

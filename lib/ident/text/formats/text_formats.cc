@@ -471,9 +471,13 @@ bool insideFence(const std::vector<Line>& lines, std::size_t i) {
 }
 
 // True when |line| opens a quoted block whose lines follow it as they
-// stand: a triple-quoted or back-quoted string, or a here-document.
+// stand: a triple-quoted or back-quoted string, a here-document, or the
+// data section that Perl and Ruby scripts read after "__DATA__" or "__END__".
 bool opensQuotedBlock(string_view line) {
   const string_view t = trimRight(line);
+  if (t == "__DATA__" || t == "__END__") {
+    return true;
+  }
   for (const string_view opener : {"\"\"\""sv, "\"\"\"\\"sv, "sv, \\"sv, "`"sv}) {
     if (t.ends_with(opener)) {
       return true;

@@ -473,10 +473,12 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
     total[kAsm] += c_preprocessor;
   }
   // A program whose code opens with an import or a docstring is no
-  // document, whatever markup its docstrings and comments are written in.
+  // document, whatever markup its docstrings, comments and strings are
+  // written in (a LaTeX formatter's preamble template).
   if (opensAsProgram(lines)) {
     total[static_cast<std::size_t>(Kind::kMarkdown)] = 0;
     total[static_cast<std::size_t>(Kind::kRest)] = 0;
+    total[static_cast<std::size_t>(Kind::kTex)] = 0;
   }
   // Files of "#" comment lines (test scripts, configuration) are not
   // Markdown documents full of headings.
