@@ -122,6 +122,19 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
        "return $.ui.keyCode={BACKSPACE:8,COMMA:188,DELETE:46,DOWN:40,END:35,ENTER:13,ESCAPE:27,"
        "HOME:36,LEFT:37,PAGE_DOWN:34,PAGE_UP:33,PERIOD:190,RIGHT:39,SPACE:32,TAB:9,UP:38}});",
        "js"},
+      // A module that ships a C header below "__DATA__".
+      {"package Demo::Builder_data 0.33;\n\nuse v5.14;\nuse warnings;\n\nmy $header = do {\n"
+       "   local $/;\n   readline DATA;\n};\nsub HEADER() { $header }\n\n0x55AA;\n\n__DATA__\n"
+       "#ifndef DEMO_H\n#define DEMO_H\n\n#include <stdint.h>\n\n/* Operator classes */\n"
+       "enum demo_class {\n  DEMO_NONE = 0,\n  DEMO_PREDICATE,\n  DEMO_RELATION,\n};\n\n"
+       "struct demo_hooks {\n  uint16_t flags;\n  int (*check)(void *ctx, int op);\n"
+       "  void (*build)(void *ctx, int op);\n};\n\nint demo_register(const struct demo_hooks "
+       "*hooks);\nvoid demo_reset(void);\n\n#define DEMO_ABI_VERSION 2\n#define DEMO_FLAG_LIST 1\n"
+       "typedef struct demo_hooks demo_hooks_t;\n\nstatic inline int demo_check(void *ctx, int op)\n"
+       "{\n  if (ctx == NULL)\n    return -1;\n  return op > 0;\n}\n\n"
+       "static int demo_count(const int *ops, size_t n)\n{\n  int total = 0;\n"
+       "  for (size_t i = 0; i < n; i++)\n    total += ops[i];\n  return total;\n}\n\n#endif\n",
+       "pl"},
       // A generated table: one hash filled from a list, under comments.
       {"# -*- buffer-read-only: t -*-\n# This file is built by mktables from Unicode::UCD.\n"
        "# Any changes made here will be lost!\n\n%Unicode::UCD::prop_indices = (\n"

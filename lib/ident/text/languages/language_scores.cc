@@ -199,6 +199,11 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
       in_session = false;
       continue;
     }
+    // What a Perl script keeps below "__DATA__" it reads as data (a C
+    // header to install, a certificate): no evidence of the script's kind.
+    if (line.raw == "__DATA__" && !in_fence) {
+      break;
+    }
     ++nonblank_lines;
     if (line.raw.starts_with("#")) {
       ++hash_lines;
