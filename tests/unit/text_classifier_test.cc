@@ -1512,6 +1512,13 @@ TEST(TextClassifierTest, CFamilyIsCUnlessCppOnlySyntaxAppears) {
        "= info - 1;\n    if( m > 0 ) {\n        info = 0;\n    }\n    return "
        "info;\n}\n",
        "c"},
+      // Using-declarations from the global scope are C++'s.
+      {"// Instantiations in a second translation unit.\n\n#include \"gtest/gtest.h\"\n"
+       "#include \"test/param-test.h\"\n\nusing ::testing::Values;\n"
+       "using ::testing::internal::ParamGenerator;\n\nParamGenerator<int> extern_gen = "
+       "Values(33);\n\nINSTANTIATE_TEST_SUITE_P(MultiplesOf33, ExternalTest,\n"
+       "                         Values(33, 66));\n",
+       "cpp"},
       // C's "goto label;" is no batch file's jump.
       {"#include <config.h>\n#include \"unistr.h\"\n\nuint16_t *\nu16_strchr "
        "(const uint16_t *s, ucs4_t uc)\n{\n  uint16_t c0 = uc;\n  if (c0 == "

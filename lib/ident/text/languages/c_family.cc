@@ -205,13 +205,17 @@ void scoreCFamilyGrammar(const std::vector<Line>& lines, std::size_t i,
   // for C++ to add to.
   if (!t.starts_with("#") && !t.starts_with("use ") &&
       !t.starts_with("package ")) {
+    // A leading "::" ("using ::testing::Values;") names the global scope;
+    // the names after it are qualified all the same.
     string_view near = t.substr(0, kSearchWidth);
-    std::size_t at = near.find("::");
-    std::size_t quote = near.find_first_of("\"'");
-    if (at != string_view::npos && at + 2 < near.size() &&
-        isIdentChar(near[at + 2]) && (at == 0 || isIdentChar(near[at - 1])) &&
-        (quote == string_view::npos || quote > at)) {
-      hit(grammar::kCppQualifiedName);
+    const std::size_t quote = near.find_first_of("\"'");
+    for (std::size_t at = near.find("::"); at != string_view::npos && at < quote;
+         at = near.find("::", at + 2)) {
+      if (at + 2 < near.size() && isIdentChar(near[at + 2]) &&
+          (at == 0 || isIdentChar(near[at - 1]))) {
+        hit(grammar::kCppQualifiedName);
+        break;
+      }
     }
   }
   // C function definitions: "int name(args)" at column 0, its body's "{"
