@@ -471,11 +471,12 @@ bool insideFence(const std::vector<Line>& lines, std::size_t i) {
 }
 
 // True when |line| opens a quoted block whose lines follow it as they
-// stand: a triple-quoted or back-quoted string, a here-document, or the
-// data section that Perl and Ruby scripts read after "__DATA__" or "__END__".
+// stand: a triple-quoted or back-quoted string, a here-document, the data
+// section that Perl and Ruby scripts read after "__DATA__" or "__END__", or
+// a POD paragraph that Perl skips ("=for gpg" over a module's signature).
 bool opensQuotedBlock(string_view line) {
   const string_view t = trimRight(line);
-  if (t == "__DATA__" || t == "__END__") {
+  if (t == "__DATA__" || t == "__END__" || t.starts_with("=for ") || t.starts_with("=begin ")) {
     return true;
   }
   for (const string_view opener : {"\"\"\""sv, "\"\"\"\\"sv, "sv, \\"sv, "`"sv}) {

@@ -713,17 +713,24 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   if (t.starts_with("package ") && contains(t, "::") && tr.ends_with(";")) {
     hit(grammar::kPerlPackage);
   }
-  // Perl's arrays and hashes filled at the margin: "%A::b = (", "@list = (".
-  // No other language names a variable with "%" or "@" and fills it from a
-  // parenthesised list.
-  if (!line.raw.empty() && (line.raw[0] == '%' || line.raw[0] == '@')) {
+  // Perl's package variables set at the margin: arrays and hashes filled
+  // from a list ("%A::b = (", "@list = (") and scalars of a package
+  // ("$Config::Git_Data = "). No other language names a variable with "%"
+  // or "@" and fills it from a parenthesised list, and PHP's and Ruby's
+  // "$" variables hold no "::".
+  if (!line.raw.empty() && contains("%@$", line.raw.substr(0, 1))) {
     std::size_t n = 1;
+    bool qualified = false;
     while (n < line.raw.size() && (isIdentChar(line.raw[n]) || line.raw.substr(n).starts_with("::"))) {
+      qualified |= line.raw[n] == ':';
       n += line.raw[n] == ':' ? 2 : 1;
     }
     const string_view rest = trimLeft(line.raw.substr(n));
-    if (n > 1 && isLetter(line.raw[1]) && (rest == "= (" || rest == "=(" || rest.starts_with("= ("))) {
-      hit(grammar::kPerlListAssignment);
+    const bool list = rest == "= (" || rest == "=(" || rest.starts_with("= (");
+    if (n > 1 && isLetter(line.raw[1]) &&
+        (line.raw[0] == '$' ? qualified && rest.starts_with("=") && !rest.starts_with("==")
+                            : list)) {
+      hit(grammar::kPerlGlobalAssignment);
     }
   }
   // Kotlin packages and imports: dotted names without a semicolon.
