@@ -710,6 +710,12 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
        "function (s) {\n  console.log(s);\n};\n",
        "js"},
       {".a { color: red; }\n.b { margin: 0 }\n#c { display: none; }\n", "css"},
+      // A minified style sheet under its licence comment: one line of rules.
+      {"/*! Demo UI - v1.13.2\n* http://example.org\n* Includes: tooltip.css\n* Copyright "
+       "Demo contributors; Licensed MIT */\n\n/*!\n * Demo UI Tooltip 1.13.2\n *\n * Released "
+       "under the MIT license.\n */.ui-tooltip{padding:8px;position:absolute;z-index:9999;"
+       "max-width:300px}body .ui-tooltip{border-width:2px}\n",
+       "css"},
       {"#include <gtest/gtest.h>\n#include \"x.h\"\n\nint main(int argc, char** "
        "argv) {\n  testing::InitGoogleTest(&argc, argv);\n  return "
        "RUN_ALL_TESTS();\n}\n",
@@ -1759,7 +1765,7 @@ TEST(TextClassifierTest, KeywordsCutShortDoNotThrow) {
   }
 }
 
-TEST(TextClassifierTest, MinifiedScriptIsJavaScript) {
+TEST(TextClassifierTest, MinifiedLinesAreReadWhole) {
   // A minifier's one long line: the words near its start say little (a
   // factory wrapper), the run of functions and returns says JavaScript.
   std::string script =
@@ -1771,6 +1777,13 @@ TEST(TextClassifierTest, MinifiedScriptIsJavaScript) {
   }
   script += "});";
   EXPECT_EQ(classifyText(script, "ASCII text, with very long lines").extension, "js");
+  // A GCC specs line: "%{shared:-shared}" is no minified style sheet.
+  EXPECT_NE(classifyText("incdir=$1\nlibdir=$2\ncat <<EOF\n*startfile:\n%{!shared: $libdir/Scrt1.o}"
+                         " crti.o%s\n\n*link:\n-dynamic-linker $ldso -nostdlib %{shared:-shared} "
+                         "%{static:-static} %{rdynamic:-export-dynamic}\n\nEOF\n",
+                         "ASCII text")
+                .extension,
+            "css");
 }
 
 TEST(TextClassifierTest, LongInputStaysBounded) {

@@ -75,6 +75,44 @@ bool isNameAndDescription(string_view t) {
          isLetter(t[n + 2]);
 }
 
+// True when |t| is nothing but CSS rules, "a.b{name:value;name:value}"
+// one after another, with two declarations or more in all: the whole line
+// read by CSS's grammar, as a minifier writes it.
+bool isCssRuleRun(string_view t) {
+  int declarations = 0;
+  while (!t.empty()) {
+    // A selector of names, classes, ids, attributes and pseudo-classes.
+    const std::size_t open = t.find('{');
+    if (open == 0 || open == string_view::npos ||
+        !(isLetter(t[0]) || contains(".#*[:", t.substr(0, 1))) ||
+        !std::all_of(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(open), [](char c) {
+          return isIdentChar(c) || contains(" .#:>+~*,[]-", string_view(&c, 1));
+        })) {
+      return false;
+    }
+    const std::size_t close = t.find('}', open);
+    if (close == string_view::npos) {
+      return false;
+    }
+    string_view body = t.substr(open + 1, close - open - 1);
+    while (!body.empty()) {
+      const std::size_t end = std::min(body.find(';'), body.size());
+      const string_view declaration = body.substr(0, end);
+      std::size_t name = 0;
+      while (name < declaration.size() && (isLower(declaration[name]) || declaration[name] == '-')) {
+        ++name;
+      }
+      if (name < 2 || name + 1 >= declaration.size() || declaration[name] != ':') {
+        return false;
+      }
+      ++declarations;
+      body.remove_prefix(std::min(end + 1, body.size()));
+    }
+    t.remove_prefix(close + 1);
+  }
+  return declarations >= 2;
+}
+
 // True when |under| underlines the title |title|: a run of one
 // punctuation character, at least three and at least as wide as the title.
 bool isTitleUnderline(const Line& title, const Line& under) {
@@ -1180,8 +1218,12 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
       }
     }
     // Minified style sheets: many "{name:value" and ";name:value" runs on
-    // one long line, and none of a script's functions.
-    if (t.size() > 200 && !contains(t.substr(0, kSearchWidth), "function")) {
+    // one long line, and none of a script's functions; or a line, often
+    // right after a licence comment's "*/", that is rules and nothing else.
+    if (const string_view rules = t.starts_with("*/") ? trimLeft(t.substr(2)) : t;
+        isCssRuleRun(rules)) {
+      hit(grammar::kCssMinified);
+    } else if (t.size() > 200 && !contains(t.substr(0, kSearchWidth), "function")) {
       int runs = 0;
       for (std::size_t at = t.find_first_of("{;"); at != string_view::npos && runs < 8;
            at = t.find_first_of("{;", at + 1)) {
