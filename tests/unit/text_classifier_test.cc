@@ -329,6 +329,9 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
        "if encoding == 'utf-8'\n\tsource <sfile>:p:h/demo_utf-8.vim\nelseif encoding == 'cp1250'\n"
        "\tsource <sfile>:p:h/demo_cp1250.vim\nendif\n",
        "vim"},
+      // A menu translation that only sources the one for another encoding.
+      {"\" Menu Translations:\tFrench for UTF-8 encoding\n\nsource <sfile>:p:h/menu_fr_fr.latin1.vim\n",
+       "vim"},
       {"@echo off\nsetlocal\nset ROOT=%~dp0\nif not exist \"%ROOT%\\out\" "
        "mkdir \"%ROOT%\\out\"\nexit /b 0\n",
        "bat"},
