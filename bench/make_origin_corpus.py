@@ -19,6 +19,10 @@ held out whole:
   fresh-pool  the same draw from the tuned part, for reading its misses
           file by file; rules may be written from it, so it is no held-out
           corpus, and bench/origins.py scores it apart from the others.
+  machine the packages installed on this machine (dpkg's file lists), less
+          any file another corpus under build/ already holds: Debian as it
+          stands on a working system. Like fresh-pool it is for reading
+          misses, not a held-out corpus.
 
 Files are labelled by extension and kept only when their content agrees, by
 the same rules and with the same sampling as make_corpus.py (up to
@@ -32,6 +36,7 @@ Usage: bench/make_origin_corpus.py ORIGIN [--out build/corpus-ORIGIN]
                                    [--packages 300] [--offset 0] [--per-kind 60]
 """
 import argparse
+import glob
 import os
 import random
 import shutil
@@ -90,7 +95,7 @@ GITHUB_REPOS = [
     "Kotlin/kotlinx.coroutines", "cirosantilli/x86-bare-metal-examples",
 ]
 
-ORIGINS = ("npm", "github", "fresh", "fresh-pool")
+ORIGINS = ("npm", "github", "fresh", "fresh-pool", "machine")
 
 # Sections whose packages hold text of the kinds the corpora score: programs
 # and their documentation, scripts, libraries' headers, configuration.
@@ -216,6 +221,49 @@ def fetch_github(repos, cache, kinds_by_ext):
     return roots
 
 
+def installed_files(kinds_by_ext):
+    """Like make_corpus.gather, over the files of every package dpkg lists as
+    installed: {kind: {package: [(package, path, ext), ...]}}."""
+    found = {}
+    for listing in sorted(glob.glob("/var/lib/dpkg/info/*.list")):
+        package = os.path.basename(listing)[:-len(".list")].split(":")[0]
+        with open(listing, errors="replace") as f:
+            paths = f.read().split("\n")
+        for path in paths:
+            proposed = make_corpus.kind_of(path, kinds_by_ext) if path else None
+            if (proposed is None or os.path.islink(path) or not os.path.isfile(path)
+                    or any(part.lower() in make_corpus.EXCLUDED_DIRS for part in path.split("/"))):
+                continue
+            kind, binary, ext = proposed
+            try:
+                if os.path.getsize(path) > make_corpus.MAX_SIZE:
+                    continue
+                with open(path, "rb") as f:
+                    data = f.read(65536 if binary else make_corpus.MAX_SIZE)
+            except OSError:
+                continue
+            if make_corpus.content_agrees(kind, binary, os.path.basename(path), data):
+                found.setdefault(kind, {}).setdefault(package, []).append((package, path, ext))
+    return found
+
+
+def digests_of_corpora(skip):
+    """The digests of every file the corpora under build/ hold, but |skip|."""
+    seen = set()
+    for manifest in glob.glob(os.path.join(ROOT, "build", "corpus*", "manifest.tsv")):
+        folder = os.path.dirname(manifest)
+        if os.path.abspath(folder) == skip:
+            continue
+        with open(manifest) as f:
+            next(f)
+            for line in f:
+                try:
+                    seen.update(make_corpus.digests(os.path.join(folder, line.rstrip("\n").split("\t")[-1])))
+                except OSError:
+                    pass
+    return seen
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("origin", choices=ORIGINS)
@@ -241,19 +289,20 @@ def main():
         roots = make_corpus.fetch_npm([m for m in NPM_MODULES if m not in tuning], cache, args.offline)
     elif args.origin == "github":
         roots = fetch_github(GITHUB_REPOS, cache, kinds_by_ext)
-    else:
+    elif args.origin != "machine":
         part = "held-out" if args.origin == "fresh" else "tuned"
         roots = make_corpus.fetch_debs(fresh_packages(part, args.packages, args.offset), cache, args.offline)
-    found = make_corpus.gather(kinds_by_ext, roots)
+    found = installed_files(kinds_by_ext) if args.origin == "machine" else make_corpus.gather(kinds_by_ext, roots)
 
     out = os.path.abspath(args.out or os.path.join(ROOT, "build", f"corpus-{args.origin}"))
+    # The machine's packages include some that other corpora drew.
+    seen = digests_of_corpora(out) if args.origin == "machine" else set()
     if os.path.exists(out):
         if not os.path.exists(os.path.join(out, "manifest.tsv")):
             sys.exit(f"make_origin_corpus: {out} exists and is not a corpus; not touching it")
         shutil.rmtree(out)
     os.makedirs(out)
     rows = []
-    seen = set()
     for kind, _exts, _category, _binary in corpus_kinds.KINDS:
         per_kind, per_package = make_corpus.KIND_SAMPLES.get(kind, (args.per_kind, args.per_package))
         chosen = make_corpus.choose(kind, found.get(kind, {}), per_kind, per_package, seen)
