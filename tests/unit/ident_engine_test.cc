@@ -676,6 +676,8 @@ TEST(EngineHelpersTest, LooksLikeText) {
       {"a stray control in a short line", "ab\x13" "cd", false},
       {"stray controls past four a kilobyte", prose + std::string(9, '\x1e') + prose, false},
       {"stray controls among c1 bytes", prose + "\x13\x85\x9a" + prose, false},
+      {"iso-2022-kr shifts", "\x1b$)C\x0e?*;g@{\x0f \x0e?9<v\x0f \x0e?,18@Z5i@:\x0f \x0e:9@=<-3*\x0f", true},
+      {"shifts with no set designated", "\x0e?*;g@{\x0f \x0e?9<v\x0f \x0e?,18@Z5i@:\x0f", false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

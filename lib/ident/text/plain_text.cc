@@ -58,6 +58,10 @@ bool isUtf8(std::string_view text) {
 
 bool looksLikeText(std::string_view head) {
   const std::string_view probe = head.substr(0, kTextProbeBytes);
+  // Korean and Chinese mail and text in ISO-2022 (ISO-2022-KR, -CN)
+  // designate a set with "ESC $ )" and then shift in and out of it with SO
+  // and SI around every run of its characters.
+  const bool iso2022_shifts = probe.find("\x1b$)") != std::string_view::npos;
   std::size_t stray = 0;
   for (const char c : probe) {
     const auto byte = static_cast<unsigned char>(c);
@@ -66,9 +70,10 @@ bool looksLikeText(std::string_view head) {
     if (byte == 0) {
       return false;
     }
+    const bool shift = byte == 0x0e || byte == 0x0f;
     const bool stray_control = byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' &&
                                byte != '\f' && byte != '\r' && byte != 0x1b && byte != '\b' &&
-                               byte != '\a';
+                               byte != '\a' && !(shift && iso2022_shifts);
     if (stray_control && ++stray * kBytesPerStrayControl > probe.size()) {
       return false;
     }
