@@ -329,6 +329,8 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
        "if encoding == 'utf-8'\n\tsource <sfile>:p:h/demo_utf-8.vim\nelseif encoding == 'cp1250'\n"
        "\tsource <sfile>:p:h/demo_cp1250.vim\nendif\n",
        "vim"},
+      // A file type's detection script: one autocommand.
+      {"au BufNewFile,BufRead *.tan\t\tset filetype=tangence\n", "vim"},
       // A menu translation that only sources the one for another encoding.
       {"\" Menu Translations:\tFrench for UTF-8 encoding\n\nsource <sfile>:p:h/menu_fr_fr.latin1.vim\n",
        "vim"},
