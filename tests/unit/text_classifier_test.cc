@@ -318,6 +318,28 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
       {"#[derive(Debug)]\nstruct Point {\n    x: i32,\n}\n\nfn main() {\n    let p = Point { x: 1 };\n"
        "    println!(\"{:?}\", p);\n}\n",
        "rs"},
+      // Rust's paths in foreign declarations and calls are no C++ names.
+      {"// Generated bindings.\n\nuse glib_ffi;\n\nextern \"C\" {\n"
+       "    pub fn demo_context_get_type() -> glib_ffi::GType;\n"
+       "    pub fn demo_device_get_type() -> glib_ffi::GType;\n"
+       "    pub fn demo_matrix_get_type() -> glib_ffi::GType;\n"
+       "    pub fn demo_pattern_get_type() -> glib_ffi::GType;\n}\n",
+       "rs"},
+      {"extern crate libc;\nextern crate seccomp_sys;\n\nfn main() {\n    unsafe {\n"
+       "        let context = seccomp_sys::seccomp_init(seccomp_sys::SCMP_ACT_ALLOW);\n"
+       "        let comparator = seccomp_sys::scmp_arg_cmp {\n            arg: 0,\n"
+       "            op: seccomp_sys::scmp_compare::SCMP_CMP_EQ,\n        }; /* arg[0] equals 1000 */\n"
+       "        assert!(seccomp_sys::seccomp_load(context) == 0);\n"
+       "        assert!(libc::setuid(1000) == 0);\n    }\n}\n",
+       "rs"},
+      // An Emacs Lisp file whose head is all ";;" comments, some bare.
+      {";;; demo-themes.el --- Highly accessible themes  -*- lexical-binding:t -*-\n\n"
+       ";; Copyright (C) 2019-2021  Free Software Foundation, Inc.\n;;\n"
+       ";; Author: Demo Author <demo@example.org>\n;;\n"
+       ";; This file is part of GNU Emacs.\n;;\n;; GNU Emacs is free software: you can "
+       "redistribute it\n;; and/or modify it under the terms of the GNU General Public\n;;\n"
+       ";;; Commentary:\n;;\n;; The themes are designed for colour-contrast accessibility.\n;;\n",
+       "el"},
       {"\" Vim syntax file\nif exists(\"b:current_syntax\")\n  "
        "finish\nendif\nsyn keyword demoKw if then\n"
        "hi def link demoKw Keyword\nlet b:current_syntax = \"demo\"\n",

@@ -202,9 +202,13 @@ void scoreCFamilyGrammar(const std::vector<Line>& lines, std::size_t i,
   }
   // Qualified names "testing::Test" or "::close(fd)" in code: C has no
   // scope operator. Perl and Rust write "::" too, but bring no C evidence
-  // for C++ to add to.
-  if (!t.starts_with("#") && !t.starts_with("use ") &&
-      !t.starts_with("package ")) {
+  // for C++ to add to; nor is "::" C++'s on a line that opens with one of
+  // Rust's words ("pub fn f() -> ffi::GType;", "let x = a::b();").
+  static constexpr string_view kRustOpenings[] = {"pub ", "fn ", "let ", "impl ", "impl<", "mod ",
+                                                  "extern crate "};
+  if (!t.starts_with("#") && !t.starts_with("use ") && !t.starts_with("package ") &&
+      std::none_of(std::begin(kRustOpenings), std::end(kRustOpenings),
+                   [&](string_view w) { return t.starts_with(w); })) {
     // A leading "::" ("using ::testing::Values;") names the global scope;
     // the names after it are qualified all the same.
     string_view near = t.substr(0, kSearchWidth);

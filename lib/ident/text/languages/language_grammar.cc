@@ -1370,8 +1370,10 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // ";;" closes a branch of a case, alone or after a command with its
   // arguments; ";;;" or a row without blanks ("24C2;F8BD;;") ends
   // ";"-separated fields, some empty.
-  if (tr.ends_with(";;") && !tr.ends_with(";;;") &&
-      (tr == ";;" || contains(tr, " "))) {
+  // Lisp's ";;" comment lines, bare or not, open at the margin; a case
+  // branch's ";;" alone on its line is indented under the branch.
+  if (tr.ends_with(";;") && !tr.ends_with(";;;") && !line.raw.starts_with(";") &&
+      (contains(tr, " ") || (tr == ";;" && isSpace(line.raw[0])))) {
     hit(grammar::kShellCaseBranchEnd);
   }
   // reStructuredText: directives ".. name::" and section underlines in any of
