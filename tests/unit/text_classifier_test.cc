@@ -737,6 +737,12 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
        "function (s) {\n  console.log(s);\n};\n",
        "js"},
       {".a { color: red; }\n.b { margin: 0 }\n#c { display: none; }\n", "css"},
+      // ocamldoc's style sheet: classes named like assembler directives
+      // (".type", ".string"), a blank before each colon.
+      {".keyword { font-weight : bold ; color : Red }\n.keywordsign { color : #C04600 }\n"
+       ".comment { color : Green }\n.constructor { color : Blue }\n.type { color : #5C6585 }\n"
+       ".string { color : Maroon }\n.warning { color : Red ; font-weight : bold }\n",
+       "css"},
       // A minified style sheet under its licence comment: one line of rules.
       {"/*! Demo UI - v1.13.2\n* http://example.org\n* Includes: tooltip.css\n* Copyright "
        "Demo contributors; Licensed MIT */\n\n/*!\n * Demo UI Tooltip 1.13.2\n *\n * Released "

@@ -1042,7 +1042,8 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
       ++n;
     }
     string_view word = t.substr(0, n);
-    if ((n == t.size() || isSpace(t[n])) &&
+    // ".type { color: blue }" is a style sheet's rule for a class.
+    if ((n == t.size() || isSpace(t[n])) && !trimLeft(t.substr(n)).starts_with("{") &&
         (std::find(std::begin(kDirectives), std::end(kDirectives), word) !=
              std::end(kDirectives) ||
          word.starts_with(".cfi_"))) {
@@ -1250,10 +1251,12 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
       while (n < body.size() && (isLower(body[n]) || body[n] == '-')) {
         ++n;
       }
+      // Some write a blank before the colon: "{ color : Red }".
+      const std::size_t colon = n + (body.substr(n).starts_with(" :") ? 1 : 0);
       bool plain_selector = selector.find_first_of("=();\"'") == string_view::npos &&
                             !contains(selector, ": ") && !contains(selector, "::");
-      if (plain_selector && n > 1 && n < body.size() && body[n] == ':' &&
-          !body.substr(n).starts_with("::")) {
+      if (plain_selector && n > 1 && colon < body.size() && body[colon] == ':' &&
+          !body.substr(colon).starts_with("::")) {
         hit(grammar::kCssOneLineRule);
       }
     }
