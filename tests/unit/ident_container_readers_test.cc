@@ -71,7 +71,9 @@ class TiffWriter {
     for (const TiffDirectory& d : directories) {
       out += u16(static_cast<std::uint32_t>(d.entries.size()));
       for (const TiffEntry& e : d.entries) {
-        out += u16(e.tag) + u16(e.type) + u32(e.count);
+        out += u16(e.tag);
+        out += u16(e.type);
+        out += u32(e.count);
         std::string value = e.ifd >= 0 ? u32(offsets[static_cast<std::size_t>(e.ifd)]) : e.value;
         if (value.size() <= 4) {
           out += value + std::string(4 - value.size(), '\0');

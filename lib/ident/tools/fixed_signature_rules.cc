@@ -285,7 +285,8 @@ std::string fixedRulesSource(const std::vector<RuleDefinition>& definitions) {
         }
         arrays += "};\n";
       }
-      branches += "{" + literal(branch.mime) + ", " + tests + "}, ";
+      branches += '{';
+      branches += literal(branch.mime) + ", " + tests + "}, ";
     }
     std::string branch_array = "{}";
     if (!definition.branches.empty()) {
