@@ -1268,6 +1268,10 @@ TEST(TextClassifierTest, AmbiguousTextStaysPlain) {
       {"<DRAFT!>\n\t\tHOWTO keys\n\nKeys come in pairs, one public and one "
        "private.\n",
        "txt"},
+      // Help text with words after a marked-up term is no markup document.
+      {"  <info>-o, --option_name[=OPTION_NAME]</info>  option description"
+       "<comment> (multiple values allowed)</comment>\n",
+       "txt"},
       // Nor does a link or an address in angle brackets.
       {"<https://example.org/project>\n\nA tool. Use <br/> in templates to "
        "break lines.\n",
@@ -1328,6 +1332,11 @@ TEST(TextClassifierTest, AmbiguousTextStaysPlain) {
        "\tbarbie\t- is from 2000\n\tcasio\t- last functional change 2005\n"
        "\tdimera\t- last functional change in 2003\n\tkonica_qm150 - last change 2003\n"
        "\tpanasonic_dc1000 - last reports in 2002\n", "txt"},
+      // Nor is a stack trace, its frames indented below "Caused by:".
+      {"app.RecoverableException\n\tat app.Test.run(Test.kt:61)\nCaused by: "
+       "app.RecoverableException\n\tat app.Test.run(Test.kt:61)\n\tat "
+       "app.Test$run$1.invokeSuspend(Test.kt:40)\n\tat app.Test.main(Test.kt:12)\n",
+       "txt"},
       // Changelog lines of "number: text" and a sentence ending in ":" over
       // bullets are no YAML mappings.
       {"March 2008\n- 0005235: Re: Error in compile error report\nFeb 2008\n"

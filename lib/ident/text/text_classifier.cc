@@ -271,6 +271,24 @@ bool opensWithTag(string_view line) {
   return !url && (isSpace(next) || next == '>' || next == '/');
 }
 
+// True when words follow the end of the element that opens |line| on the
+// same line ("<info>-o</info>  option description"): text marked up here
+// and there, as a console help text is, and no document, whose root
+// element holds everything.
+bool textFollowsFirstElement(string_view line) {
+  std::size_t n = 1;
+  while (n < line.size() && (isIdentChar(line[n]) || contains("-.:", line.substr(n, 1)))) {
+    ++n;
+  }
+  const std::string end = "</" + std::string(line.substr(1, n - 1)) + ">";
+  const std::size_t close = line.find(end);
+  if (close == string_view::npos) {
+    return false;
+  }
+  const string_view rest = trim(line.substr(close + end.size()));
+  return !rest.empty() && rest[0] != '<';
+}
+
 // Whether |line| could be a line of a YAML block: a comment, a key, an
 // item, a document marker or a deeper line that goes on with a value.
 bool yamlShaped(const Line& line) {
@@ -615,7 +633,8 @@ TextVerdict classifyText(std::string_view head,
   // Markup closes what it opens: "</tag>" or "<tag/>" follows somewhere; a
   // "<name> text" line alone is prose about a placeholder.
   if (!proseUnderComment(lines, first) && (start.starts_with("<!") ||
-      (opensWithTag(start) && (contains(head, "</") || contains(head, "/>"))))) {
+      (opensWithTag(start) && !textFollowsFirstElement(start) &&
+       (contains(head, "</") || contains(head, "/>"))))) {
     // Markdown documents often open with an HTML block (a centred logo, a
     // comment); the rest of the file tells.
     if (auto v = scoreLanguages(lines); v && v->extension == "md") {

@@ -75,6 +75,14 @@ bool isNameAndDescription(string_view t) {
          isLetter(t[n + 2]);
 }
 
+// True when |t| is a frame of a Java or Kotlin stack trace,
+// "at pkg.Class.method(File.kt:61)", which a trace indents with a tab below
+// an "Exception: message" or "Caused by: ..." line as make indents a recipe
+// below its target.
+bool isStackFrame(string_view t) {
+  return t.starts_with("at ") && t.ends_with(")") && contains(t, "(");
+}
+
 // True when |t| is nothing but CSS rules, "a.b{name:value;name:value}"
 // one after another, with two declarations or more in all: the whole line
 // read by CSS's grammar, as a minifier writes it.
@@ -1265,13 +1273,13 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // recipe, and assignments with make's own operators. A recipe line is a
   // command, not a sentence, a bullet, a bare file name, or a name or a
   // date continuing a "Copyright:" field (a capital or a digit opens a
-  // command only as "VAR=value command"), or an entry of a list of names
-  // ("dimera\t- last changed in 2003"); targets are names and paths, not
+  // command only as "VAR=value command"), an entry of a list of names
+  // ("dimera\t- last changed in 2003") or a stack trace's frame; targets are names and paths, not
   // a bullet or a "<placeholder>" of a list of terms.
   if (line.raw.starts_with("\t") && i > 0 && !isProseLine(line.raw) &&
       (contains(t, " ") || t[0] == '$' || t[0] == '@') &&
       !t.starts_with("- ") && !t.starts_with("* ") && !isNameAndDescription(t) &&
-      (!(isUpper(t[0]) || isDigit(t[0])) || t.find('=') < t.find(' '))) {
+      !isStackFrame(t) && (!(isUpper(t[0]) || isDigit(t[0])) || t.find('=') < t.find(' '))) {
     std::size_t j = i;
     while (j > 0 && lines[j - 1].raw.starts_with("\t")) {
       --j;
