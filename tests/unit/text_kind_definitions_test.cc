@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text/kinds.h"
+#include "text/languages/language_rules.h"
+#include "text/languages/language_scores.h"
 #include "text/text_classifier.h"
 
 namespace ident {
@@ -145,6 +149,52 @@ TEST(TextKindDefinitionsTest, BuiltTablesNameEachKind) {
     EXPECT_EQ(verdict.extension, mode.extension) << mode.name;
     EXPECT_EQ(verdict.description, text::kindInfo(mode.kind).description) << mode.name;
   }
+}
+
+// Scoring tries each line only on the rules its index offers: a rule the
+// index leaves out of a line it matches would never count. Every rule is
+// tried on a line made to match it, in the case it is written and, for
+// the rules that ignore case, in capitals, at the start of a line or
+// inside a long one.
+TEST(TextKindDefinitionsTest, IndexOffersEveryRuleOnALineItMatches) {
+  const std::span<const text::Rule> rules = text::patternRules();
+  auto upper = [](std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](char c) {
+      return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    });
+    return out;
+  };
+  std::size_t matched = 0;
+  for (std::size_t r = 0; r < rules.size(); ++r) {
+    const text::Rule& rule = rules[r];
+    const std::string pattern(rule.pattern);
+    std::vector<std::string> texts = {
+        pattern, pattern + " x;", "x = " + pattern + " ;",
+        std::string(200, 'a') + " " + pattern + " )"};
+    if (rule.match == text::Match::kPrefixNoCase ||
+        rule.match == text::Match::kEqualsNoCase ||
+        rule.match == text::Match::kContainsNoCase) {
+      texts.push_back(upper(pattern) + " x");
+      texts.push_back("x " + upper(pattern) + " y");
+    }
+    bool any = false;
+    for (const std::string& t : texts) {
+      const std::vector<text::Line> lines = text::splitLines(t);
+      if (lines.size() != 1 || !text::matches(rule, lines[0])) {
+        continue;
+      }
+      any = true;
+      const std::vector<std::uint16_t> offered =
+          text::patternRulesToTry(lines[0].text);
+      EXPECT_TRUE(std::find(offered.begin(), offered.end(), r) != offered.end())
+          << "rule " << r << " '" << rule.pattern << "' on '" << t << "'";
+    }
+    matched += any ? 1 : 0;
+  }
+  // The lines made above match nearly every rule, or this test says little.
+  EXPECT_GT(matched * 10, rules.size() * 9)
+      << matched << " of " << rules.size();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string_view>
 
 namespace ident {
+
+using namespace std::string_view_literals;
 namespace {
 
 // Bytes scanned to decide whether a file is text.
@@ -91,8 +93,8 @@ bool looksLikeText(std::string_view head) {
 }
 
 std::optional<std::string> utf16AsUtf8(std::string_view head) {
-  const bool big_endian = head.starts_with("\xfe\xff");
-  if (!big_endian && !head.starts_with("\xff\xfe")) {
+  const bool big_endian = head.starts_with("\xfe\xff"sv);
+  if (!big_endian && !head.starts_with("\xff\xfe"sv)) {
     return std::nullopt;
   }
   const auto unit = [&](std::size_t at) {

@@ -69,7 +69,7 @@ string_view baseName(string_view path) {
 // The interpreter a "#!" line names: its program, or with env the first
 // argument that is neither an option nor a VAR=value setting.
 std::optional<TextVerdict> fromShebang(string_view line) {
-  if (!line.starts_with("#!")) {
+  if (!line.starts_with("#!"sv)) {
     return std::nullopt;
   }
   string_view rest = trim(line.substr(2));
@@ -89,7 +89,7 @@ std::optional<TextVerdict> fromShebang(string_view line) {
   if (program == "env") {
     program = {};
     for (std::size_t i = 1; i < words.size(); ++i) {
-      if (words[i].starts_with("-") || contains(words[i], "=")) {
+      if (words[i].starts_with("-"sv) || contains(words[i], "=")) {
         continue;
       }
       program = baseName(words[i]);
@@ -211,7 +211,7 @@ std::optional<TextVerdict> fromVimModeline(const std::vector<Line>& lines) {
 
 // Vim help files open with their own tag, "*name.txt*", then a title.
 bool isVimHelpTitle(string_view line) {
-  if (!line.starts_with("*")) {
+  if (!line.starts_with("*"sv)) {
     return false;
   }
   std::size_t close = line.find('*', 1);
@@ -220,7 +220,7 @@ bool isVimHelpTitle(string_view line) {
     return false;
   }
   string_view name = line.substr(1, close - 1);
-  return name.size() > 4 && name.ends_with(".txt") &&
+  return name.size() > 4 && name.ends_with(".txt"sv) &&
          std::all_of(name.begin(), name.end(), [](char c) {
            return isIdentChar(c) || c == '.' || c == '-';
          });
@@ -231,7 +231,7 @@ bool isVimHelpTitle(string_view line) {
 // (Markdown's *emphasis* follows a single blank.)
 bool endsWithHelpTag(string_view line) {
   line = trimRight(line);
-  if (line.size() < 4 || !line.ends_with("*")) {
+  if (line.size() < 4 || !line.ends_with("*"sv)) {
     return false;
   }
   std::size_t open = line.rfind('*', line.size() - 2);
@@ -242,7 +242,8 @@ bool endsWithHelpTag(string_view line) {
   // A tag alone at the margin names something of Vim's ("*ale-options*",
   // "*g:ale_enabled*", "*:Git*", "*expand()*"); "*Boolean*" there is
   // Markdown's emphasis, and "*(s)witch*" reStructuredText's.
-  bool vim_name = tag.find_first_of("-:._") != string_view::npos || tag.ends_with("()");
+  bool vim_name =
+      tag.find_first_of("-:._") != string_view::npos || tag.ends_with("()"sv);
   bool apart = (open == 0 && vim_name) ||
                (open >= 2 && isSpace(line[open - 1]) &&
                 (line[open - 1] == '\t' || isSpace(line[open - 2])));
@@ -293,14 +294,14 @@ bool textFollowsFirstElement(string_view line) {
 // item, a document marker or a deeper line that goes on with a value.
 bool yamlShaped(const Line& line) {
   string_view t = line.trimmed;
-  if (t.empty() || t[0] == '#' || t.starts_with("- ") || t == "-" ||
+  if (t.empty() || t[0] == '#' || t.starts_with("- "sv) || t == "-" ||
       t == "---" || t == "..." || line.raw.size() != line.text.size()) {
     return true;
   }
   std::size_t colon = t.find(": ");
   string_view key = t.substr(0, colon == string_view::npos ? t.size() : colon);
   bool key_shaped = !key.empty() && !contains(key, " ") &&
-                    (colon != string_view::npos || t.ends_with(":"));
+                    (colon != string_view::npos || t.ends_with(":"sv));
   return key_shaped;
 }
 
@@ -342,18 +343,18 @@ std::optional<std::size_t> frontMatterEnd(const std::vector<Line>& lines,
 // so the prose below names the file (Markdown keeps its notes out of the
 // rendered page so, and a licence header over plain text looks the same).
 bool proseUnderComment(const std::vector<Line>& lines, std::size_t first) {
-  if (!lines[first].trimmed.starts_with("<!--")) {
+  if (!lines[first].trimmed.starts_with("<!--"sv)) {
     return false;
   }
   bool in_comment = false;
   bool prose = false;
   for (const Line& line : lines) {
     string_view t = line.trimmed;
-    if (in_comment || t.starts_with("<!--")) {
+    if (in_comment || t.starts_with("<!--"sv)) {
       in_comment = !contains(t, "-->");
       continue;
     }
-    if (opensWithTag(t) || t.starts_with("<!") || t.starts_with("<?")) {
+    if (opensWithTag(t) || t.starts_with("<!"sv) || t.starts_with("<?"sv)) {
       return false;
     }
     prose = prose || !t.empty();
@@ -381,8 +382,8 @@ bool htmlAfterPreamble(const std::vector<Line>& lines, std::size_t first) {
     }
     const bool header = std::any_of(std::begin(kHeaders), std::end(kHeaders),
                                     [&](string_view h) { return startsWithNoCase(line, h); });
-    const bool directive =
-        line.starts_with("@") || line.starts_with("{%") || line.starts_with("{{");
+    const bool directive = line.starts_with("@"sv) ||
+                           line.starts_with("{%"sv) || line.starts_with("{{"sv);
     if (!header && !directive) {
       return false;
     }
@@ -408,9 +409,9 @@ bool onlySlashComments(const std::vector<Line>& lines) {
         }
         in_block = false;
         t = trim(t.substr(end + 2));
-      } else if (t.starts_with("//")) {
+      } else if (t.starts_with("//"sv)) {
         break;
-      } else if (t.starts_with("/*")) {
+      } else if (t.starts_with("/*"sv)) {
         in_block = true;
         t = t.substr(2);
       } else {
@@ -428,7 +429,7 @@ bool onlySlashComments(const std::vector<Line>& lines) {
 // "#[" and then "[".
 bool opensBracketComment(const std::vector<Line>& lines) {
   return std::any_of(lines.begin(), lines.end(), [](const Line& line) {
-    if (!line.raw.starts_with("#[")) {
+    if (!line.raw.starts_with("#["sv)) {
       return false;
     }
     const std::size_t open = line.raw.find_first_not_of('=', 2);
@@ -510,7 +511,7 @@ bool hasCSyntax(const std::vector<Line>& lines) {
                                                 "#undef", "# include", "# define", "# if"};
   return std::any_of(lines.begin(), lines.end(), [](const Line& line) {
     const string_view t = line.trimmed;
-    return t.ends_with(";") || t.ends_with("{") || t.ends_with("}") ||
+    return t.ends_with(";"sv) || t.ends_with("{"sv) || t.ends_with("}"sv) ||
            std::any_of(std::begin(kDirectives), std::end(kDirectives),
                        [&](string_view d) { return t.starts_with(d); });
   });
@@ -540,7 +541,7 @@ constexpr double kModelLeadOverText = 0.75;
 TextVerdict classifyText(std::string_view head,
                          std::string_view magic_description,
                          const text::TextModel* model) {
-  if (head.starts_with("\xEF\xBB\xBF")) {
+  if (head.starts_with("\xEF\xBB\xBF"sv)) {
     head.remove_prefix(3);  // UTF-8 byte order mark
   }
   std::vector<Line> lines = splitLines(head);
@@ -583,18 +584,19 @@ TextVerdict classifyText(std::string_view head,
       })) {
     return verdictOf(Kind::kVimHelp, "right-aligned *tag* lines");
   }
-  if (start.starts_with("<?php")) {
+  if (start.starts_with("<?php"sv)) {
     return verdictOf(Kind::kPhp, "<?php opening tag");
   }
-  if (start.starts_with("StartFontMetrics")) {
+  if (start.starts_with("StartFontMetrics"sv)) {
     return verdict("afm", "Adobe font metrics", "StartFontMetrics");
   }
-  if (start.starts_with("\\input texinfo")) {
+  if (start.starts_with("\\input texinfo"sv)) {
     return verdictOf(Kind::kTexinfo, "\\input texinfo");
   }
   // An Info manual, makeinfo's output: prose whose menus and "* Node::"
   // cross references resemble Markdown lists.
-  if (start.starts_with("This is ") && contains(start, ", produced by makeinfo")) {
+  if (start.starts_with("This is "sv) &&
+      contains(start, ", produced by makeinfo")) {
     return verdict("txt", "GNU Info document", "produced by makeinfo");
   }
   // Haddock's index of a Haskell package for Hoogle: its declarations,
@@ -602,16 +604,16 @@ TextVerdict classifyText(std::string_view head,
   if (start == "-- Hoogle documentation, generated by Haddock") {
     return verdict("txt", "Hoogle documentation", "generated by Haddock");
   }
-  if (start.starts_with("%!PS")) {
+  if (start.starts_with("%!PS"sv)) {
     return verdict("ps", "PostScript document", "%!PS header");
   }
   if (opensBracketComment(lines)) {
     return verdictOf(Kind::kCMake, "CMake bracket comment");
   }
-  if (start.starts_with("/* XPM */")) {
+  if (start.starts_with("/* XPM */"sv)) {
     return verdict("xpm", "X pixmap image", "/* XPM */ header");
   }
-  if (start.starts_with("<?xml")) {
+  if (start.starts_with("<?xml"sv)) {
     if (auto v = checkXmlDialect(head.substr(lines[first].raw.data() - head.data()))) {
       return *v;
     }
@@ -626,15 +628,16 @@ TextVerdict classifyText(std::string_view head,
   if (htmlAfterPreamble(lines, first)) {
     return verdictOf(Kind::kHtml, "<html> after a header or template line");
   }
-  if (start.starts_with("<svg") ||
-      (start.starts_with("<") && contains(head.substr(0, 1024), "<svg"))) {
+  if (start.starts_with("<svg"sv) ||
+      (start.starts_with("<"sv) && contains(head.substr(0, 1024), "<svg"))) {
     return verdict("svg", "SVG image", "<svg> element");
   }
   // Markup closes what it opens: "</tag>" or "<tag/>" follows somewhere; a
   // "<name> text" line alone is prose about a placeholder.
-  if (!proseUnderComment(lines, first) && (start.starts_with("<!") ||
-      (opensWithTag(start) && !textFollowsFirstElement(start) &&
-       (contains(head, "</") || contains(head, "/>"))))) {
+  if (!proseUnderComment(lines, first) &&
+      (start.starts_with("<!"sv) ||
+       (opensWithTag(start) && !textFollowsFirstElement(start) &&
+        (contains(head, "</") || contains(head, "/>"))))) {
     // Markdown documents often open with an HTML block (a centred logo, a
     // comment); the rest of the file tells.
     if (auto v = scoreLanguages(lines); v && v->extension == "md") {
@@ -662,8 +665,8 @@ TextVerdict classifyText(std::string_view head,
     }
   }
   if (contains(magic_description, "JSON") || isJsonDocument(head)) {
-    if (contains(magic_description, "JSON") || start.starts_with("{") ||
-        start.starts_with("[")) {
+    if (contains(magic_description, "JSON") || start.starts_with("{"sv) ||
+        start.starts_with("["sv)) {
       return verdictOf(Kind::kJson, "well-formed JSON");
     }
   }

@@ -12,6 +12,8 @@
 #include <limits>
 
 namespace ident::text {
+
+using namespace std::string_view_literals;
 namespace {
 
 constexpr std::string_view kMagic = "TXTMODL1";
@@ -117,7 +119,7 @@ void tokenize(std::string_view rest, std::vector<Token>* out) {
 
 std::vector<std::uint32_t> featureHashes(std::string_view head) {
   head = head.substr(0, kHeadBytes);
-  if (head.starts_with("\xEF\xBB\xBF")) {
+  if (head.starts_with("\xEF\xBB\xBF"sv)) {
     head.remove_prefix(3);
   }
   std::vector<std::uint32_t> hashes;

@@ -156,7 +156,7 @@ class TomlReader {
     }
   }
   bool header() {
-    const bool array = rest().starts_with("[[");
+    const bool array = rest().starts_with("[["sv);
     const std::size_t start = pos_;
     skip(array ? 2 : 1);
     skipBlanks();
@@ -374,7 +374,7 @@ std::optional<TextVerdict> checkTextArchive(const std::vector<Line>& lines) {
   int members = 0;
   for (const Line& line : lines) {
     string_view t = line.raw;
-    if (t.size() <= 6 || !t.starts_with("-- ") || !t.ends_with(" --")) {
+    if (t.size() <= 6 || !t.starts_with("-- "sv) || !t.ends_with(" --"sv)) {
       continue;
     }
     string_view name = t.substr(3, t.size() - 6);
@@ -425,7 +425,7 @@ std::optional<TextVerdict> checkAsn1Module(const std::vector<Line>& lines) {
   bool assigned = false;
   for (const Line& line : lines) {
     const string_view t = line.trimmed;
-    if (t.empty() || t.starts_with("--")) {
+    if (t.empty() || t.starts_with("--"sv)) {
       continue;
     }
     if (++seen > kHeaderLines) {
@@ -462,7 +462,7 @@ bool insideFence(const std::vector<Line>& lines, std::size_t i) {
   bool inside = false;
   for (std::size_t k = 0; k < i; ++k) {
     const string_view t = lines[k].trimmed;
-    if ((t.starts_with("```") || t.starts_with("~~~")) &&
+    if ((t.starts_with("```"sv) || t.starts_with("~~~"sv)) &&
         lines[k].raw.size() - trimLeft(lines[k].raw).size() < 4) {
       inside = !inside;
     }
@@ -476,7 +476,8 @@ bool insideFence(const std::vector<Line>& lines, std::size_t i) {
 // a POD paragraph that Perl skips ("=for gpg" over a module's signature).
 bool opensQuotedBlock(string_view line) {
   const string_view t = trimRight(line);
-  if (t == "__DATA__" || t == "__END__" || t.starts_with("=for ") || t.starts_with("=begin ")) {
+  if (t == "__DATA__" || t == "__END__" || t.starts_with("=for "sv) ||
+      t.starts_with("=begin "sv)) {
     return true;
   }
   for (const string_view opener : {"\"\"\""sv, "\"\"\"\\"sv, "sv, \\"sv, "`"sv}) {
@@ -510,25 +511,26 @@ bool quotedHere(const std::vector<Line>& lines, std::size_t i) {
 
 std::optional<TextVerdict> checkDiff(const std::vector<Line>& lines) {
   for (std::size_t i = 0; i < lines.size() && i < 60; ++i) {
-    if ((lines[i].raw.starts_with("diff --git a/") || lines[i].raw.starts_with("--- ") ||
-         lines[i].raw.starts_with("*** ")) &&
+    if ((lines[i].raw.starts_with("diff --git a/"sv) ||
+         lines[i].raw.starts_with("--- "sv) ||
+         lines[i].raw.starts_with("*** "sv)) &&
         quotedHere(lines, i)) {
       return std::nullopt;
     }
-    if (lines[i].raw.starts_with("diff --git a/")) {
+    if (lines[i].raw.starts_with("diff --git a/"sv)) {
       return verdict("diff", "git diff", "diff --git header");
     }
     if (i + 2 >= lines.size()) {
       continue;
     }
-    if (lines[i].raw.starts_with("--- ") &&
-        lines[i + 1].raw.starts_with("+++ ") &&
-        lines[i + 2].raw.starts_with("@@ -")) {
+    if (lines[i].raw.starts_with("--- "sv) &&
+        lines[i + 1].raw.starts_with("+++ "sv) &&
+        lines[i + 2].raw.starts_with("@@ -"sv)) {
       return verdictOf(Kind::kDiff, "---/+++/@@ hunk header");
     }
-    if (lines[i].raw.starts_with("*** ") &&
-        lines[i + 1].raw.starts_with("--- ") &&
-        lines[i + 2].raw.starts_with("***************")) {
+    if (lines[i].raw.starts_with("*** "sv) &&
+        lines[i + 1].raw.starts_with("--- "sv) &&
+        lines[i + 2].raw.starts_with("***************"sv)) {
       return verdict("diff", "context diff", "***/--- context hunk header");
     }
   }
@@ -547,7 +549,7 @@ std::string decodeBase64(const std::vector<Line>& lines, std::size_t first) {
   int held = 0;
   for (std::size_t i = first; i < lines.size(); ++i) {
     const string_view t = lines[i].trimmed;
-    if (t.starts_with("-----END")) {
+    if (t.starts_with("-----END"sv)) {
       break;
     }
     for (const char c : t) {
@@ -570,7 +572,7 @@ std::string decodeBase64(const std::vector<Line>& lines, std::size_t first) {
 
 std::string cmsBase64Content(std::string_view head) {
   const std::vector<Line> lines = splitLines(head);
-  if (head.starts_with("MI")) {
+  if (head.starts_with("MI"sv)) {
     return decodeBase64(lines, 0);
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -587,7 +589,7 @@ std::optional<TextVerdict> checkPem(const std::vector<Line>& lines) {
     // Every tool writes the armour at the left margin; an indented block is
     // quoted inside another file (a test's raw string, a YAML secret).
     string_view t = lines[i].trimmed;
-    if (!lines[i].raw.starts_with("-----BEGIN ") || !t.ends_with("-----")) {
+    if (!lines[i].raw.starts_with("-----BEGIN "sv) || !t.ends_with("-----"sv)) {
       continue;
     }
     if (quotedHere(lines, i)) {
@@ -612,30 +614,30 @@ std::optional<TextVerdict> checkManPage(const std::vector<Line>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     string_view t = lines[i].raw;
     if (in_macro) {
-      in_macro = !t.starts_with("..");
+      in_macro = !t.starts_with(".."sv);
       continue;
     }
-    if (t.starts_with(".de ") || t.starts_with(".de1 ") ||
-        t.starts_with(".am ") || t.starts_with(".am1 ") || t == ".ig" ||
-        t.starts_with(".ig ")) {
+    if (t.starts_with(".de "sv) || t.starts_with(".de1 "sv) ||
+        t.starts_with(".am "sv) || t.starts_with(".am1 "sv) || t == ".ig" ||
+        t.starts_with(".ig "sv)) {
       in_macro = true;
       continue;
     }
-    if (t.empty() || t.starts_with(".\\\"") || t.starts_with("'\\\"") ||
-        t.starts_with("\\\"")) {
+    if (t.empty() || t.starts_with(".\\\""sv) || t.starts_with("'\\\""sv) ||
+        t.starts_with("\\\""sv)) {
       continue;
     }
-    bool th = t.starts_with(".TH ");
-    bool dt = t.starts_with(".Dt ");
+    bool th = t.starts_with(".TH "sv);
+    bool dt = t.starts_with(".Dt "sv);
     if (!th && !dt) {
-      if (t.starts_with(".") || t.starts_with("'")) {
+      if (t.starts_with("."sv) || t.starts_with("'"sv)) {
         continue;  // other requests before the title
       }
       return std::nullopt;
     }
     // The section is the second argument; names may be quoted.
     string_view rest = trimLeft(t.substr(4));
-    if (rest.starts_with("\"")) {
+    if (rest.starts_with("\""sv)) {
       std::size_t q = rest.find('"', 1);
       rest = q == string_view::npos ? string_view() : rest.substr(q + 1);
     } else {
@@ -643,7 +645,7 @@ std::optional<TextVerdict> checkManPage(const std::vector<Line>& lines) {
       rest = sp == string_view::npos ? string_view() : rest.substr(sp);
     }
     rest = trimLeft(rest);
-    if (rest.starts_with("\"")) {
+    if (rest.starts_with("\""sv)) {
       rest.remove_prefix(1);
     }
     if (rest.empty() || !isDigit(rest[0])) {
@@ -659,10 +661,11 @@ std::optional<TextVerdict> checkGettext(const std::vector<Line>& lines) {
   int ids = 0;
   int strs = 0;
   for (const Line& line : lines) {
-    if (line.raw.starts_with("msgid ")) {
+    if (line.raw.starts_with("msgid "sv)) {
       ++ids;
     }
-    if (line.raw.starts_with("msgstr ") || line.raw.starts_with("msgstr[")) {
+    if (line.raw.starts_with("msgstr "sv) ||
+        line.raw.starts_with("msgstr["sv)) {
       ++strs;
     }
   }
@@ -704,7 +707,7 @@ namespace {
 // A key of an INI line, before its "=" or ":": names, paths and quoted
 // names, never a bullet's words.
 bool isIniKey(string_view key) {
-  return !key.empty() && !key.starts_with("* ") && !key.starts_with("- ") &&
+  return !key.empty() && !key.starts_with("* "sv) && !key.starts_with("- "sv) &&
          std::all_of(key.begin(), key.end(), [](char c) {
            return isIdentChar(c) || c == '-' || c == '.' || c == '[' || c == ']' || c == '@' ||
                   c == ' ' || c == '"' || c == '/' || c == '*';
@@ -737,9 +740,10 @@ std::optional<TextVerdict> checkSectioned(const std::vector<Line>& lines) {
       return verdictOf(Kind::kToml, "TOML tables of key/value lines");
     }
     // Python's module metadata ("__version__ = '1.0'") reads as TOML too.
-    const bool python_metadata = std::any_of(lines.begin(), lines.end(), [](const Line& l) {
-      return l.raw.starts_with("__") && contains(l.raw, "__ = ");
-    });
+    const bool python_metadata =
+        std::any_of(lines.begin(), lines.end(), [](const Line& l) {
+          return l.raw.starts_with("__"sv) && contains(l.raw, "__ = ");
+        });
     if (written && toml.tables == 0 && toml.keys >= 3 && toml.spaced_keys == toml.keys &&
         !python_metadata) {
       return verdictOf(Kind::kToml, "top-level TOML key/value lines");
@@ -773,7 +777,7 @@ std::optional<TextVerdict> checkSectioned(const std::vector<Line>& lines) {
     }
     after_key = false;
     if (in_array) {  // the items of a multi-line TOML array
-      if (t.starts_with("]")) {
+      if (t.starts_with("]"sv)) {
         in_array = false;
       }
       continue;
@@ -788,7 +792,7 @@ std::optional<TextVerdict> checkSectioned(const std::vector<Line>& lines) {
       if (isIniKey(trimRight(t.substr(0, eq)))) {
         ++keys;
         string_view value = trim(t.substr(eq + 1));
-        if (value.starts_with("[") && !value.ends_with("]") &&
+        if (value.starts_with("["sv) && !value.ends_with("]"sv) &&
             !contains(value, "] #")) {
           in_array = true;  // the items follow on the next lines
         }
@@ -1006,13 +1010,13 @@ std::optional<TextVerdict> checkYaml(const std::vector<Line>& lines) {
     if (after_plain_value && indent > plain_column) {
       // The plain scalar goes on; YAML forbids a mapping inside it (a
       // "Copyright:" field's licence text saying "This means:").
-      if (contains(t, ": ") || t.ends_with(":")) {
+      if (contains(t, ": ") || t.ends_with(":"sv)) {
         ++other;
       }
       continue;
     }
-    if (t == "---" || t.starts_with("--- ") || t.starts_with("%YAML") ||
-        t.starts_with("%TAG ")) {
+    if (t == "---" || t.starts_with("--- "sv) || t.starts_with("%YAML"sv) ||
+        t.starts_with("%TAG "sv)) {
       // Only comments and directives come before a stream's first marker;
       // lines of something else there are a program that holds YAML in a
       // string ("DOCUMENTATION = r'''" and then "---").
@@ -1027,7 +1031,7 @@ std::optional<TextVerdict> checkYaml(const std::vector<Line>& lines) {
     }
     top_indent = std::min(top_indent, indent);
     string_view item = t;
-    if (item.starts_with("- ") || item == "-") {
+    if (item.starts_with("- "sv) || item == "-") {
       item = trimLeft(item.substr(1));
       ++structural;
       if (parent_indent != std::string_view::npos && indent >= parent_indent) {
@@ -1038,12 +1042,12 @@ std::optional<TextVerdict> checkYaml(const std::vector<Line>& lines) {
       }
     }
     std::size_t colon = item.find(": ");
-    if (colon == string_view::npos && item.ends_with(":")) {
+    if (colon == string_view::npos && item.ends_with(":"sv)) {
       colon = item.size() - 1;
     }
     string_view key =
         colon == string_view::npos ? string_view() : item.substr(0, colon);
-    if (key.starts_with("\"") || key.starts_with("'")) {
+    if (key.starts_with("\""sv) || key.starts_with("'"sv)) {
       key = key.substr(1, key.size() >= 2 ? key.size() - 2 : 0);
     }
     bool key_ok =
@@ -1061,7 +1065,8 @@ std::optional<TextVerdict> checkYaml(const std::vector<Line>& lines) {
     bool plain_value_ok =
         value.empty() || contains("[{|>\"'&*!", value.substr(0, 1)) ||
         !contains(value, ": ");
-    if (key_ok && plain_value_ok && quotedValueEnds(value) && !key.ends_with(" ")) {
+    if (key_ok && plain_value_ok && quotedValueEnds(value) &&
+        !key.ends_with(" "sv)) {
       ++structural;
       ++mappings;
       lower_keys += isLower(key[0]) ? 1 : 0;
@@ -1069,12 +1074,13 @@ std::optional<TextVerdict> checkYaml(const std::vector<Line>& lines) {
       // scalars, anchors and quoted strings.
       if (value == "true" || value == "false" || value == "null" ||
           value == "~" || value == "|" || value == ">" ||
-          value.starts_with("|-") || value.starts_with(">-") ||
-          (value.starts_with("[") && value.ends_with("]")) ||
-          (value.starts_with("{") && value.ends_with("}")) ||
-          value.starts_with("&") || value.starts_with("*") ||
+          value.starts_with("|-"sv) || value.starts_with(">-"sv) ||
+          (value.starts_with("["sv) && value.ends_with("]"sv)) ||
+          (value.starts_with("{"sv) && value.ends_with("}"sv)) ||
+          value.starts_with("&"sv) || value.starts_with("*"sv) ||
           (value.size() >= 2 && value.front() == '"' && value.back() == '"') ||
-          (value.size() >= 2 && value.front() == '\'' && value.back() == '\'')) {
+          (value.size() >= 2 && value.front() == '\'' &&
+           value.back() == '\'')) {
         ++yaml_values;
       }
       after_plain_value =
@@ -1085,16 +1091,17 @@ std::optional<TextVerdict> checkYaml(const std::vector<Line>& lines) {
       }
       if (value.empty()) {
         parent_indent = indent;
-      } else if (value == "|" || value == ">" || value.starts_with("|-") ||
-                 value.starts_with(">-") || value.starts_with("|+") ||
-                 value.starts_with(">+")) {
+      } else if (value == "|" || value == ">" || value.starts_with("|-"sv) ||
+                 value.starts_with(">-"sv) || value.starts_with("|+"sv) ||
+                 value.starts_with(">+"sv)) {
         in_block_scalar = true;
         block_indent = indent;
       }
       continue;
     }
     if (item != t) {  // "- plain scalar" or "- {flow: mapping}"
-      if (item.starts_with("{") && item.ends_with("}") && contains(item, ": ")) {
+      if (item.starts_with("{"sv) && item.ends_with("}"sv) &&
+          contains(item, ": ")) {
         ++mappings;
         ++yaml_values;
       }
@@ -1181,8 +1188,8 @@ std::optional<TextVerdict> checkSubtitles(const std::vector<Line>& lines) {
     return std::nullopt;
   }
   string_view start = lines[first].trimmed;
-  if (start == "WEBVTT" || start.starts_with("WEBVTT ") ||
-      start.starts_with("WEBVTT\t")) {
+  if (start == "WEBVTT" || start.starts_with("WEBVTT "sv) ||
+      start.starts_with("WEBVTT\t"sv)) {
     return verdict("vtt", "WebVTT subtitles", "WEBVTT header");
   }
   // SubRip: a cue number, then its timing line.
@@ -1205,7 +1212,7 @@ std::optional<TextVerdict> checkSubtitles(const std::vector<Line>& lines) {
 
 std::optional<TextVerdict> checkMail(const std::vector<Line>& lines) {
   std::size_t i = 0;
-  bool mbox = !lines.empty() && lines[0].raw.starts_with("From ") &&
+  bool mbox = !lines.empty() && lines[0].raw.starts_with("From "sv) &&
               !contains(lines[0].raw, ":");
   // Apple Mail stores a message (.emlx) under a line of its length in bytes.
   const bool emlx = !lines.empty() && !lines[0].trimmed.empty() &&
@@ -1293,11 +1300,11 @@ string_view rootStartTag(string_view head) {
     }
     const string_view rest = head.substr(at);
     string_view close;
-    if (rest.starts_with("<?")) {
+    if (rest.starts_with("<?"sv)) {
       close = "?>";
-    } else if (rest.starts_with("<!--")) {
+    } else if (rest.starts_with("<!--"sv)) {
       close = "-->";
-    } else if (rest.starts_with("<!")) {
+    } else if (rest.starts_with("<!"sv)) {
       close = ">";  // a document type; its internal subset is not read
     } else {
       const std::size_t end = rest.find('>');
@@ -1345,7 +1352,7 @@ std::optional<TextVerdict> checkXmlDialect(std::string_view head) {
   const string_view name = tag.substr(1, name_end == string_view::npos ? tag.npos : name_end - 1);
   const std::size_t colon = name.find(':');
   for (const XmlDialect& dialect : kXmlDialects) {
-    const bool any_prefix = dialect.root.starts_with("*:");
+    const bool any_prefix = dialect.root.starts_with("*:"sv);
     const bool named = any_prefix ? (colon == string_view::npos ? name : name.substr(colon + 1)) ==
                                         dialect.root.substr(2)
                                   : name == dialect.root;
@@ -1370,13 +1377,13 @@ std::optional<TextVerdict> checkDockerfile(const std::vector<Line>& lines) {
     if (t.empty() || t[0] == '#') {
       continue;
     }
-    bool continues = t.ends_with("\\");
+    bool continues = t.ends_with("\\"sv);
     if (continued) {
       continued = continues;
       continue;
     }
     continued = continues;
-    if (line.raw.starts_with("FROM ")) {
+    if (line.raw.starts_with("FROM "sv)) {
       from = true;
       ++instructions;
       continue;

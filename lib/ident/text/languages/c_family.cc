@@ -6,6 +6,8 @@
 
 namespace ident::text {
 
+using namespace std::string_view_literals;
+
 using std::string_view;
 
 namespace {
@@ -13,7 +15,7 @@ namespace {
 // The directive of a preprocessor line, after the '#' and the blanks C
 // allows there: "#  include <x>" gives "include <x>". Empty for other lines.
 string_view directiveOf(string_view text) {
-  if (!text.starts_with("#")) {
+  if (!text.starts_with("#"sv)) {
     return {};
   }
   return trimLeft(text.substr(1));
@@ -25,7 +27,7 @@ string_view directiveOf(string_view text) {
 bool hasConstReferenceParameter(string_view t) {
   for (std::size_t at = t.find("const "); at != string_view::npos;
        at = t.find("const ", at + 1)) {
-    if (at == 0 || (t[at - 1] != '(' && !t.substr(0, at).ends_with(", "))) {
+    if (at == 0 || (t[at - 1] != '(' && !t.substr(0, at).ends_with(", "sv))) {
       continue;
     }
     std::size_t n = at + 6;
@@ -97,10 +99,10 @@ bool declaresPointer(string_view t) {
       }
     }
   }
-  if (!typed || !t.starts_with("*")) {
+  if (!typed || !t.starts_with("*"sv)) {
     return false;
   }
-  while (t.starts_with("*")) {
+  while (t.starts_with("*"sv)) {
     t.remove_prefix(1);
   }
   t = trimLeft(t);
@@ -114,7 +116,7 @@ bool CplusplusBranches::enter(string_view text) {
   string_view word = directive.substr(0, identLength(directive));
   string_view condition = trimLeft(directive.substr(word.size()));
   bool names_cplusplus = containsWord(condition, "__cplusplus");
-  bool negated = word == "ifndef" || condition.starts_with("!") ||
+  bool negated = word == "ifndef" || condition.starts_with("!"sv) ||
                  contains(condition, "!defined") ||
                  contains(condition, "! defined");
   auto set_branch = [&](Conditional& c, bool cpp_only) {
@@ -140,12 +142,12 @@ bool CplusplusBranches::enter(string_view text) {
 }
 
 bool isCCommentLine(string_view text) {
-  return text.starts_with("//") || text.starts_with("/*") ||
-         text.starts_with("*");
+  return text.starts_with("//"sv) || text.starts_with("/*"sv) ||
+         text.starts_with("*"sv);
 }
 
-void scoreCFamilyGrammar(const std::vector<Line>& lines, std::size_t i,
-                         GrammarHits& hits) {
+[[gnu::flatten]] void scoreCFamilyGrammar(const std::vector<Line>& lines,
+                                          std::size_t i, GrammarHits& hits) {
   const Line& line = lines[i];
   string_view t = line.text;
   string_view tr = line.trimmed;
@@ -156,7 +158,7 @@ void scoreCFamilyGrammar(const std::vector<Line>& lines, std::size_t i,
   if (string_view include = directiveOf(t);
       startsWithWord(include, "include")) {
     string_view target = trimLeft(include.substr(7));
-    bool standard = target.starts_with("<") && !contains(target, ".h>");
+    bool standard = target.starts_with("<"sv) && !contains(target, ".h>");
     bool cpp_header = contains(target, ".hpp") || contains(target, ".hh") ||
                       contains(target, ".hxx");
     if (standard || cpp_header) {
@@ -164,19 +166,20 @@ void scoreCFamilyGrammar(const std::vector<Line>& lines, std::size_t i,
     }
   }
   // "namespace x {" and "class X {": C has neither keyword.
-  if ((t.starts_with("namespace ") || t.starts_with("class ")) &&
-      tr.ends_with("{") && !contains(t, "=") && !contains(t, "(")) {
+  if ((t.starts_with("namespace "sv) || t.starts_with("class "sv)) &&
+      tr.ends_with("{"sv) && !contains(t, "=") && !contains(t, "(")) {
     hit(grammar::kCppClassOrNamespace);
   }
   // C++ member definitions at the start of a line: "int Counter::Next() {",
   // the body opening there or on the next line (or a constructor's ":").
   bool opens_body =
-      tr.ends_with("{") ||
-      (i + 1 < lines.size() && (lines[i + 1].trimmed.starts_with("{") ||
-                                lines[i + 1].trimmed.starts_with(":")));
+      tr.ends_with("{"sv) ||
+      (i + 1 < lines.size() && (lines[i + 1].trimmed.starts_with("{"sv) ||
+                                lines[i + 1].trimmed.starts_with(":"sv)));
   if (opens_body && !line.raw.empty() && !isSpace(line.raw[0]) &&
-      !tr.ends_with(";") && !t.starts_with("sub ") && !t.starts_with("def ") &&
-      !t.starts_with("use ") && !t.starts_with("package ")) {
+      !tr.ends_with(";"sv) && !t.starts_with("sub "sv) &&
+      !t.starts_with("def "sv) && !t.starts_with("use "sv) &&
+      !t.starts_with("package "sv)) {
     std::size_t colons = t.find("::");
     std::size_t paren = t.find('(');
     if (colons != string_view::npos && paren != string_view::npos &&
@@ -189,7 +192,7 @@ void scoreCFamilyGrammar(const std::vector<Line>& lines, std::size_t i,
   // an "#error" right under it.
   if (string_view directive = directiveOf(t);
       (startsWithWord(directive, "ifndef") ||
-       directive.starts_with("if !defined")) &&
+       directive.starts_with("if !defined"sv)) &&
       containsWord(directive, "__cplusplus")) {
     for (std::size_t j = i + 1; j < lines.size() && j <= i + 2; ++j) {
       if (startsWithWord(directiveOf(lines[j].text), "error")) {
@@ -206,7 +209,8 @@ void scoreCFamilyGrammar(const std::vector<Line>& lines, std::size_t i,
   // Rust's words ("pub fn f() -> ffi::GType;", "let x = a::b();").
   static constexpr string_view kRustOpenings[] = {"pub ", "fn ", "let ", "impl ", "impl<", "mod ",
                                                   "extern crate "};
-  if (!t.starts_with("#") && !t.starts_with("use ") && !t.starts_with("package ") &&
+  if (!t.starts_with("#"sv) && !t.starts_with("use "sv) &&
+      !t.starts_with("package "sv) &&
       std::none_of(std::begin(kRustOpenings), std::end(kRustOpenings),
                    [&](string_view w) { return t.starts_with(w); })) {
     // A leading "::" ("using ::testing::Values;") names the global scope;
@@ -225,7 +229,7 @@ void scoreCFamilyGrammar(const std::vector<Line>& lines, std::size_t i,
   // C function definitions: "int name(args)" at column 0, its body's "{"
   // alone on the next line.
   if (i + 1 < lines.size() && lines[i + 1].raw == "{" && !line.raw.empty() &&
-      isIdentChar(line.raw[0]) && tr.ends_with(")") && !contains(t, ";") &&
+      isIdentChar(line.raw[0]) && tr.ends_with(")"sv) && !contains(t, ";") &&
       !contains(t, "::") && !startsWithWord(t, "function") &&
       !startsWithWord(t, "sub") && !startsWithWord(t, "def") &&
       !startsWithWord(t, "func")) {
@@ -247,12 +251,13 @@ void scoreCFamilyGrammar(const std::vector<Line>& lines, std::size_t i,
     string_view word = directive.substr(0, identLength(directive));
     string_view rest = trimLeft(directive.substr(word.size()));
     bool c_directive =
-        (word == "include" && (rest.starts_with("<") || rest.starts_with("\""))) ||
+        (word == "include" &&
+         (rest.starts_with("<"sv) || rest.starts_with("\""sv))) ||
         (word == "define" && !rest.empty() && isUpper(rest[0])) ||
         ((word == "ifdef" || word == "ifndef") && !rest.empty() &&
          identLength(rest) == rest.size()) ||
-        (word == "endif" && (rest.empty() || rest.starts_with("/*"))) ||
-        ((word == "if" || word == "elif") && rest.starts_with("defined"));
+        (word == "endif" && (rest.empty() || rest.starts_with("/*"sv))) ||
+        ((word == "if" || word == "elif") && rest.starts_with("defined"sv));
     if (c_directive) {
       hit(grammar::kCIndentedDirective);
     }

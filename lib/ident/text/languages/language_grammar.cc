@@ -71,8 +71,8 @@ bool isNameAndDescription(string_view t) {
     return false;
   }
   n = t.find_first_not_of(" \t", n);
-  return n != string_view::npos && t.substr(n).starts_with("- ") && n + 2 < t.size() &&
-         isLetter(t[n + 2]);
+  return n != string_view::npos && t.substr(n).starts_with("- "sv) &&
+         n + 2 < t.size() && isLetter(t[n + 2]);
 }
 
 // True when |t| is a frame of a Java or Kotlin stack trace,
@@ -80,7 +80,7 @@ bool isNameAndDescription(string_view t) {
 // an "Exception: message" or "Caused by: ..." line as make indents a recipe
 // below its target.
 bool isStackFrame(string_view t) {
-  return t.starts_with("at ") && t.ends_with(")") && contains(t, "(");
+  return t.starts_with("at "sv) && t.ends_with(")"sv) && contains(t, "(");
 }
 
 // True when |t| is nothing but CSS rules, "a.b{name:value;name:value}"
@@ -136,10 +136,10 @@ bool isTitleUnderline(const Line& title, const Line& under) {
 bool isDocumentedGoPackage(const std::vector<Line>& lines, std::size_t i) {
   for (std::size_t j = i; j > 0; --j) {
     string_view t = lines[j - 1].trimmed;
-    if (t.starts_with("//") || t.starts_with("/*")) {
+    if (t.starts_with("//"sv) || t.starts_with("/*"sv)) {
       t = trim(t.substr(2));
     }
-    if (t.starts_with("Package ") && t.size() > 8 && isLower(t[8])) {
+    if (t.starts_with("Package "sv) && t.size() > 8 && isLower(t[8])) {
       return true;
     }
   }
@@ -191,8 +191,9 @@ bool isEnumMember(string_view tr) {
   }
   string_view rest = tr.substr(n);
   return rest.empty() || rest == "," ||
-         (rest.starts_with(" = ") && rest.size() > 3 && !contains(rest, ";") &&
-          !contains(rest, "=>") && !contains(rest.substr(3), " = "));
+         (rest.starts_with(" = "sv) && rest.size() > 3 &&
+          !contains(rest, ";") && !contains(rest, "=>") &&
+          !contains(rest.substr(3), " = "));
 }
 
 // Whether line |i| lies inside the braces of "export enum Name {", "const
@@ -201,7 +202,7 @@ bool insideTypeScriptEnum(const std::vector<Line>& lines, std::size_t i) {
   constexpr std::size_t kMaxMembers = 64;
   for (std::size_t k = i; k > 0 && i - k < kMaxMembers; --k) {
     string_view above = lines[k - 1].trimmed;
-    if (above.ends_with("{")) {
+    if (above.ends_with("{"sv)) {
       for (string_view opening : {"export enum "sv, "export const enum "sv, "const enum "sv,
                                   "declare enum "sv, "export declare enum "sv,
                                   "declare const enum "sv}) {
@@ -239,11 +240,12 @@ bool isTypedMember(string_view t) {
   }
   const std::size_t n = identLength(t);
   string_view rest = t.substr(n);
-  if (rest.starts_with("?")) {
+  if (rest.starts_with("?"sv)) {
     rest.remove_prefix(1);
   }
-  return n > 0 && rest.starts_with(": ") && rest.size() > 2 &&
-         (isIdentChar(rest[2]) || rest[2] == '{' || rest[2] == '(' || rest[2] == '[');
+  return n > 0 && rest.starts_with(": "sv) && rest.size() > 2 &&
+         (isIdentChar(rest[2]) || rest[2] == '{' || rest[2] == '(' ||
+          rest[2] == '[');
 }
 
 // True when |t| holds an arrow function whose parameters all carry a type:
@@ -257,7 +259,7 @@ bool hasTypedArrowParameters(string_view t) {
                                                   before.find(')', colon + 1) == string_view::npos) {
       before = before.substr(0, colon + 1);
     }
-    if (!before.ends_with(")")) {
+    if (!before.ends_with(")"sv)) {
       continue;
     }
     std::size_t open = before.rfind('(');
@@ -271,10 +273,10 @@ bool hasTypedArrowParameters(string_view t) {
       string_view parameter = parameters.substr(0, comma);
       std::size_t n = identLength(parameter);
       string_view rest = parameter.substr(n);
-      if (rest.starts_with("?")) {
+      if (rest.starts_with("?"sv)) {
         rest.remove_prefix(1);
       }
-      typed = n > 0 && rest.size() > 2 && rest.starts_with(": ") &&
+      typed = n > 0 && rest.size() > 2 && rest.starts_with(": "sv) &&
               std::all_of(rest.begin() + 2, rest.end(), [](char c) {
                 return isIdentChar(c) || c == '<' || c == '>' || c == '[' || c == ']' ||
                        c == '.' || c == ' ' || c == '|';
@@ -332,7 +334,7 @@ bool allParametersTyped(string_view parameters) {
     }
     string_view parameter = trim(parameters.substr(0, end));
     parameters = end < parameters.size() ? trimLeft(parameters.substr(end + 1)) : string_view();
-    if (parameter.starts_with("@")) {  // a parameter decorator
+    if (parameter.starts_with("@"sv)) {  // a parameter decorator
       std::size_t close = parameter.find(") ");
       if (close == string_view::npos) {
         return false;
@@ -344,15 +346,15 @@ bool allParametersTyped(string_view parameters) {
         parameter.remove_prefix(word.size());
       }
     }
-    if (parameter.starts_with("...")) {
+    if (parameter.starts_with("..."sv)) {
       parameter.remove_prefix(3);
     }
     const std::size_t n = identLength(parameter);
     string_view rest = parameter.substr(n);
-    if (rest.starts_with("?")) {
+    if (rest.starts_with("?"sv)) {
       rest.remove_prefix(1);
     }
-    if (n == 0 || !rest.starts_with(": ") || rest.size() < 3 ||
+    if (n == 0 || !rest.starts_with(": "sv) || rest.size() < 3 ||
         !(isIdentChar(rest[2]) || contains("{([\"'", rest.substr(2, 1)))) {
       return false;
     }
@@ -367,7 +369,7 @@ bool allParametersTyped(string_view parameters) {
 // "fn", "def" and "func"; Pascal's headings end in ";".
 bool isTypedDeclaration(string_view t) {
   const string_view tr = trimRight(t);
-  if (!tr.ends_with("{") && !tr.ends_with("{}")) {
+  if (!tr.ends_with("{"sv) && !tr.ends_with("{}"sv)) {
     return false;
   }
   std::size_t open = t.find('(');
@@ -377,7 +379,7 @@ bool isTypedDeclaration(string_view t) {
   // The words before the parameters: declaration words, then the name with
   // its type parameters ("name<T>").
   string_view head = trimRight(t.substr(0, open));
-  if (head.ends_with(">")) {
+  if (head.ends_with(">"sv)) {
     std::size_t lt = head.find('<');
     if (lt == string_view::npos) {
       return false;
@@ -404,7 +406,7 @@ bool isTypedDeclaration(string_view t) {
     return false;
   }
   string_view after = trimLeft(t.substr(close + 1));
-  if (!after.starts_with("{") && !after.starts_with(": ")) {
+  if (!after.starts_with("{"sv) && !after.starts_with(": "sv)) {
     return false;
   }
   return allParametersTyped(t.substr(open + 1, close - open - 1));
@@ -420,19 +422,19 @@ bool isTypedVariable(string_view t) {
       t.remove_prefix(word.size());
     }
   }
-  if (t.starts_with("const ")) {
+  if (t.starts_with("const "sv)) {
     t.remove_prefix(6);
-  } else if (t.starts_with("let ")) {
+  } else if (t.starts_with("let "sv)) {
     t.remove_prefix(4);
   } else {
     return false;
   }
   const std::size_t n = identLength(t);
   string_view rest = t.substr(n);
-  if (rest.starts_with("!") || rest.starts_with("?")) {
+  if (rest.starts_with("!"sv) || rest.starts_with("?"sv)) {
     rest.remove_prefix(1);
   }
-  if (n == 0 || !rest.starts_with(":") || contains(t, "::")) {
+  if (n == 0 || !rest.starts_with(":"sv) || contains(t, "::")) {
     return false;
   }
   string_view type = trimLeft(rest.substr(1));
@@ -472,27 +474,29 @@ string_view withoutKotlinModifiers(string_view t) {
 // "val name: String". (TypeScript declares with "let" and "const".)
 bool isKotlinTypedProperty(string_view t, string_view tr) {
   t = withoutKotlinModifiers(t);
-  if (tr.ends_with(";") || !(t.starts_with("val ") || t.starts_with("var "))) {
+  if (tr.ends_with(";"sv) ||
+      !(t.starts_with("val "sv) || t.starts_with("var "sv))) {
     return false;
   }
   string_view rest = t.substr(4);
   const std::size_t n = identLength(rest);
   rest = rest.substr(n);
-  if (rest.starts_with("?")) {
+  if (rest.starts_with("?"sv)) {
     rest.remove_prefix(1);
   }
-  return n > 0 && rest.size() > 2 && rest.starts_with(": ") && isUpper(rest[2]);
+  return n > 0 && rest.size() > 2 && rest.starts_with(": "sv) &&
+         isUpper(rest[2]);
 }
 
 // Kotlin extension functions, declared on a receiver type:
 // "fun Task.trackInputs() =", "fun <T> List<T>.second(): T".
 bool isKotlinExtensionFunction(string_view t) {
   t = withoutKotlinModifiers(t);
-  if (!t.starts_with("fun ")) {
+  if (!t.starts_with("fun "sv)) {
     return false;
   }
   string_view rest = t.substr(4);
-  if (rest.starts_with("<")) {
+  if (rest.starts_with("<"sv)) {
     std::size_t close = closingBracket(rest, 0);
     if (close == string_view::npos || close + 1 >= rest.size() || rest[close + 1] != ' ') {
       return false;
@@ -523,8 +527,8 @@ bool isKotlinExtensionFunction(string_view t) {
 
 }  // namespace
 
-void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
-                       GrammarHits& hits) {
+[[gnu::flatten]] void scoreGrammarRules(const std::vector<Line>& lines,
+                                        std::size_t i, GrammarHits& hits) {
   const Line& line = lines[i];
   string_view t = line.text;
   string_view tr = line.trimmed;
@@ -538,31 +542,31 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     code = trimRight(code.substr(0, hash));
   }
   // Python: "def f(...):", "class C(B):", "from m import n", block headers.
-  if ((t.starts_with("def ") || t.starts_with("async def ")) &&
-      (code.ends_with(":") || contains(t, ") ->"))) {
+  if ((t.starts_with("def "sv) || t.starts_with("async def "sv)) &&
+      (code.ends_with(":"sv) || contains(t, ") ->"))) {
     hit(grammar::kPythonFunctionDef);
   }
-  if (t.starts_with("class ") && code.ends_with(":")) {
+  if (t.starts_with("class "sv) && code.ends_with(":"sv)) {
     hit(grammar::kPythonClassDef);
   }
-  if (t.starts_with("from ") && contains(t, " import ")) {
+  if (t.starts_with("from "sv) && contains(t, " import ")) {
     hit(grammar::kPythonFromImport);
   }
   // A module's docstring opens its code, below "#" comments at most: no
   // other kind of text starts with three quotes.
-  if (opensDocstring(t) &&
-      line.raw.size() == t.size() &&
+  if (opensDocstring(t) && line.raw.size() == t.size() &&
       std::all_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i),
                   [](const Line& above) {
-                    return above.trimmed.empty() || above.trimmed.starts_with("#");
+                    return above.trimmed.empty() ||
+                           above.trimmed.starts_with("#"sv);
                   })) {
     hit(grammar::kPythonModuleDocstring);
   }
   // ("import a.b.*" and "import a.b.Class" are Java's or Kotlin's; Python
   // imports "*" only with "from", and modules, not classes, with "import".)
-  if (startsWithWord(t, "import") && !tr.ends_with(";") && !contains(t, "\"") &&
-      !contains(t, "'") && !contains(t, "(") && !contains(t, "{") &&
-      !contains(t, "*")) {
+  if (startsWithWord(t, "import") && !tr.ends_with(";"sv) &&
+      !contains(t, "\"") && !contains(t, "'") && !contains(t, "(") &&
+      !contains(t, "{") && !contains(t, "*")) {
     std::size_t dot = tr.rfind('.');
     if (dot == string_view::npos || dot + 1 >= tr.size() || !isUpper(tr[dot + 1])) {
       hit(grammar::kPythonModuleImport);
@@ -570,55 +574,55 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   }
   // A "for" header names its loop variable and what it runs over ("for
   // name in items:"); prose introduces a list with "for each entry:".
-  if ((t.starts_with("elif ") || t.starts_with("except") ||
-       t.starts_with("with ") ||
-       (t.starts_with("for ") && contains(t, " in ")) ||
-       t.starts_with("while ")) &&
-      code.ends_with(":")) {
+  if ((t.starts_with("elif "sv) || t.starts_with("except"sv) ||
+       t.starts_with("with "sv) ||
+       (t.starts_with("for "sv) && contains(t, " in ")) ||
+       t.starts_with("while "sv)) &&
+      code.ends_with(":"sv)) {
     hit(grammar::kPythonBlockHeader);
   }
   // Ruby: "def name" without a colon, "class A < B", "module A::B".
-  if (t.starts_with("def ") && !code.ends_with(":") && !tr.ends_with("{") &&
-      !contains(t, ") ->")) {
+  if (t.starts_with("def "sv) && !code.ends_with(":"sv) &&
+      !tr.ends_with("{"sv) && !contains(t, ") ->")) {
     hit(grammar::kRubyDefWithoutColon);
   }
-  if (t.starts_with("class ") && contains(t, " < ") && !tr.ends_with("{")) {
+  if (t.starts_with("class "sv) && contains(t, " < ") && !tr.ends_with("{"sv)) {
     hit(grammar::kRubySubclass);
   }
-  if (t.starts_with("module ") && t.size() > 7 && isUpper(t[7]) &&
-      !contains(t, "=") && !contains(t, " where") && !tr.ends_with(";") &&
+  if (t.starts_with("module "sv) && t.size() > 7 && isUpper(t[7]) &&
+      !contains(t, "=") && !contains(t, " where") && !tr.ends_with(";"sv) &&
       !contains(t, ".")) {
     hit(grammar::kRubyModuleDeclaration);
   }
   // Lua: "local x = ...", "function M.f(...)", "if x then" without a semicolon.
   // Declared without a value, "local a, b" lists names, where a table of
   // columns ("local   all   postgres   peer") has words side by side.
-  if (t.starts_with("local ") &&
+  if (t.starts_with("local "sv) &&
       (contains(t, " = ") || (tr.find_first_of("=(") == string_view::npos &&
                               isNameList(t.substr(6))))) {
     hit(grammar::kLuaLocalBinding);
   }
-  if (t.starts_with("function ") && t.find_first_of(".:") < t.find('(')) {
+  if (t.starts_with("function "sv) && t.find_first_of(".:") < t.find('(')) {
     hit(grammar::kLuaTableFunction);
   }
-  if (t.starts_with("if ") && tr.ends_with(" then") && !contains(t, ";")) {
+  if (t.starts_with("if "sv) && tr.ends_with(" then"sv) && !contains(t, ";")) {
     hit(grammar::kLuaIfThen);
   }
   // JavaScript ES modules: "import x from 'y'", and the re-exports that
   // make up a package's index ("export * from './a'", "export { b } from
   // './b'").
-  if ((t.starts_with("import ") ||
-       (t.starts_with("export ") && !contains(t, "("))) &&
+  if ((t.starts_with("import "sv) ||
+       (t.starts_with("export "sv) && !contains(t, "("))) &&
       (contains(t, " from '") || contains(t, " from \""))) {
     hit(grammar::kJavaScriptModuleImport);
   }
-  if (t.starts_with("export ") &&
+  if (t.starts_with("export "sv) &&
       (contains(t, "function") || contains(t, "const ") ||
        contains(t, "class "))) {
     hit(grammar::kJavaScriptExport);
   }
   // Java and Go packages: "package a.b.c;" versus "package name".
-  if (t.starts_with("package ")) {
+  if (t.starts_with("package "sv)) {
     string_view name = trim(t.substr(8));
     bool dotted = !name.empty() && name.back() == ';' &&
                   !contains(name, "::") && !contains(name, " ");
@@ -639,26 +643,29 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   }
   // cgo: the C code in the comment above 'import "C"' is the Go file's,
   // and its "#cgo" directives are Go's build settings.
-  if (tr == "import \"C\"" || line.raw.starts_with("#cgo ")) {
+  if (tr == "import \"C\"" || line.raw.starts_with("#cgo "sv)) {
     hit(grammar::kGoCgoImport);
   }
   // RSpec's examples and contexts are blocks: "it 'works' do", "context
   // 'when empty' do" (Vim's test scripts write "it 'works'" with no "do").
-  if ((t.starts_with("it ") || t.starts_with("context ")) &&
-      (tr.ends_with(" do") || (contains(t, " do |") && tr.ends_with("|")))) {
+  if ((t.starts_with("it "sv) || t.starts_with("context "sv)) &&
+      (tr.ends_with(" do"sv) ||
+       (contains(t, " do |") && tr.ends_with("|"sv)))) {
     hit(grammar::kRubySpecBlock);
   }
   // Blocks handed to a constant's method, "Rails.application.configure do",
   // "Puppet::Type.newtype(:x) do", and to a call with a symbol, "namespace
   // :db do", "task :seed do" (Lua's "do" follows a loop's head, Elixir's a
   // definition's).
-  if (tr.ends_with(" do")) {
+  if (tr.ends_with(" do"sv)) {
     std::size_t n = identLength(t);
     string_view after = t.substr(n);
-    if (n > 0 && isUpper(t[0]) && (after.starts_with("::") || after.starts_with("."))) {
+    if (n > 0 && isUpper(t[0]) &&
+        (after.starts_with("::"sv) || after.starts_with("."sv))) {
       hit(grammar::kRubyBlockCall);
-    } else if (n > 0 && isLower(t[0]) && after.starts_with(" :") && t.size() > n + 2 &&
-               isLetter(t[n + 2]) && identLength(t.substr(n + 2)) + n + 2 + 3 == t.size()) {
+    } else if (n > 0 && isLower(t[0]) && after.starts_with(" :"sv) &&
+               t.size() > n + 2 && isLetter(t[n + 2]) &&
+               identLength(t.substr(n + 2)) + n + 2 + 3 == t.size()) {
       hit(grammar::kRubyBlockCall);
     }
   }
@@ -680,64 +687,66 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // Rust's use declarations name a crate in lower case, "use std::fmt;",
   // "use libc::{c_int, size_t};" (Perl's modules are capitalised, "use
   // File::Spec;", and PHP's namespaces take back slashes).
-  if (t.starts_with("use ") && t.size() > 4 && isLower(t[4]) && contains(t, "::") &&
-      tr.ends_with(";") && !contains(t, "\\")) {
+  if (t.starts_with("use "sv) && t.size() > 4 && isLower(t[4]) &&
+      contains(t, "::") && tr.ends_with(";"sv) && !contains(t, "\\")) {
     hit(grammar::kRustUseDeclaration);
   }
   // Interface declarations "interface Name {", "interface Name<T>" or
   // "interface Name extends Base"; a configuration's "interface PCM" names
   // no type.
-  if (t.starts_with("interface ")) {
+  if (t.starts_with("interface "sv)) {
     const string_view rest = t.substr(10);
     const std::size_t n = identLength(rest);
     const string_view after = trimLeft(rest.substr(n));
-    if (n > 0 && (after.starts_with("{") || after.starts_with("<") ||
-                  after.starts_with("extends "))) {
+    if (n > 0 && (after.starts_with("{"sv) || after.starts_with("<"sv) ||
+                  after.starts_with("extends "sv))) {
       hit(grammar::kTypeScriptInterface);
     }
   }
   // TypeScript's CommonJS forms, "import fs = require('fs');" and "export =
   // fs;", which JavaScript cannot parse.
-  if (t.starts_with("import ") && contains(t, " = require(")) {
+  if (t.starts_with("import "sv) && contains(t, " = require(")) {
     hit(grammar::kTypeScriptImportRequire);
   }
   // Imports that only a TypeScript module makes: of a module written in
   // TypeScript ("import './polyfills.ts';", as Deno and bundlers allow),
   // and of Angular's packages by name ("import { Component } from
   // '@angular/core';"; its built bundles import them "* as i0").
-  if (t.starts_with("import ") || (t.starts_with("export ") && contains(t, " from "))) {
+  if (t.starts_with("import "sv) ||
+      (t.starts_with("export "sv) && contains(t, " from "))) {
     string_view module = quotedModule(tr);
-    if (module.ends_with(".ts") || module.ends_with(".tsx") ||
-        (module.starts_with("@angular/") && !t.starts_with("import * as "))) {
+    if (module.ends_with(".ts"sv) || module.ends_with(".tsx"sv) ||
+        (module.starts_with("@angular/"sv) &&
+         !t.starts_with("import * as "sv))) {
       hit(grammar::kTypeScriptTypeScriptImport);
     }
   }
-  if (t.starts_with("import ") && tr.ends_with(";") && !contains(t, "\"") &&
+  if (t.starts_with("import "sv) && tr.ends_with(";"sv) && !contains(t, "\"") &&
       !contains(t, "'") && contains(t, ".") && !contains(t, " from ")) {
     hit(grammar::kJavaDottedImport);
   }
   // A Java package documented or annotated where it is declared (a
   // package-info.java file holds little else): a doc comment's "*/" or an
   // annotation right above "package a.b;".
-  if (t.starts_with("package ") && tr.ends_with(";") && contains(t, ".") &&
+  if (t.starts_with("package "sv) && tr.ends_with(";"sv) && contains(t, ".") &&
       t.find(' ', 8) == string_view::npos) {
     const Line* above = lineAbove(lines, i);
     if (above != nullptr &&
-        (above->trimmed.ends_with("*/") || above->text.starts_with("@"))) {
+        (above->trimmed.ends_with("*/"sv) || above->text.starts_with("@"sv))) {
       hit(grammar::kJavaDocumentedPackage);
     }
   }
   // A Java module's declaration (module-info.java): "module a.b {", then
   // "requires a.b;", "exports a.b to c.d;", "provides A with B;". Pascal's
   // "uses" clause lists unit names, with commas.
-  if ((t.starts_with("module ") || t.starts_with("open module ")) && tr.ends_with("{") &&
-      contains(t, ".")) {
+  if ((t.starts_with("module "sv) || t.starts_with("open module "sv)) &&
+      tr.ends_with("{"sv) && contains(t, ".")) {
     hit(grammar::kJavaModuleDirective);
   }
   for (string_view word : {"requires "sv, "exports "sv, "opens "sv, "uses "sv, "provides "sv}) {
-    if (t.starts_with(word) && tr.ends_with(";") && !contains(t, ",")) {
+    if (t.starts_with(word) && tr.ends_with(";"sv) && !contains(t, ",")) {
       string_view name = t.substr(word.size());
-      if (name.starts_with("transitive ") || name.starts_with("static ")) {
+      if (name.starts_with("transitive "sv) || name.starts_with("static "sv)) {
         name = name.substr(name.find(' ') + 1);
       }
       std::size_t n = 0;
@@ -746,17 +755,18 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
       }
       string_view rest = name.substr(n);
       if (contains(name.substr(0, n), ".") &&
-          (rest == ";" || rest.starts_with(" to ") || rest.starts_with(" with "))) {
+          (rest == ";" || rest.starts_with(" to "sv) ||
+           rest.starts_with(" with "sv))) {
         hit(grammar::kJavaModuleDirective);
       }
     }
   }
-  if (t.starts_with("type ") &&
+  if (t.starts_with("type "sv) &&
       (contains(t, " struct {") || contains(t, " interface {"))) {
     hit(grammar::kGoTypeDeclaration);
   }
   // Perl and Rust both write "use A::B;"; Perl's packages have "::" too.
-  if (t.starts_with("package ") && contains(t, "::") && tr.ends_with(";")) {
+  if (t.starts_with("package "sv) && contains(t, "::") && tr.ends_with(";"sv)) {
     hit(grammar::kPerlPackage);
   }
   // Perl's package variables set at the margin: arrays and hashes filled
@@ -767,21 +777,24 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   if (!line.raw.empty() && contains("%@$", line.raw.substr(0, 1))) {
     std::size_t n = 1;
     bool qualified = false;
-    while (n < line.raw.size() && (isIdentChar(line.raw[n]) || line.raw.substr(n).starts_with("::"))) {
+    while (n < line.raw.size() && (isIdentChar(line.raw[n]) ||
+                                   line.raw.substr(n).starts_with("::"sv))) {
       qualified |= line.raw[n] == ':';
       n += line.raw[n] == ':' ? 2 : 1;
     }
     const string_view rest = trimLeft(line.raw.substr(n));
-    const bool list = rest == "= (" || rest == "=(" || rest.starts_with("= (");
+    const bool list =
+        rest == "= (" || rest == "=(" || rest.starts_with("= ("sv);
     if (n > 1 && isLetter(line.raw[1]) &&
-        (line.raw[0] == '$' ? qualified && rest.starts_with("=") && !rest.starts_with("==")
-                            : list)) {
+        (line.raw[0] == '$'
+             ? qualified && rest.starts_with("="sv) && !rest.starts_with("=="sv)
+             : list)) {
       hit(grammar::kPerlGlobalAssignment);
     }
   }
   // Kotlin packages and imports: dotted names without a semicolon.
-  if ((t.starts_with("package ") || t.starts_with("import ")) &&
-      !tr.ends_with(";") && !contains(t, "\"") && !contains(t, "'") &&
+  if ((t.starts_with("package "sv) || t.starts_with("import "sv)) &&
+      !tr.ends_with(";"sv) && !contains(t, "\"") && !contains(t, "'") &&
       !contains(t, " from ")) {
     string_view name = trim(t.substr(t.find(' ') + 1));
     std::size_t n = 0;
@@ -793,7 +806,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     bool typed = dot != string_view::npos && dot + 1 < n &&
                  (isUpper(name[dot + 1]) || name[dot + 1] == '*');
     if (n == name.size() && contains(name, ".")) {
-      if (t.starts_with("package ")) {
+      if (t.starts_with("package "sv)) {
         hit(grammar::kKotlinPackage);
       } else if (typed) {
         hit(grammar::kKotlinTypedImport);  // Scala and Groovy import so too
@@ -810,9 +823,9 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
         "testImplementation", "testRuntimeOnly", "testCompileOnly", "annotationProcessor",
         "kapt", "ksp", "classpath", "androidTestImplementation", "debugImplementation"};
     const std::size_t n = identLength(t);
-    if (n > 0 && n < t.size() && t[n] == '(' && tr.ends_with(")") &&
-        std::find(std::begin(kConfigurations), std::end(kConfigurations), t.substr(0, n)) !=
-            std::end(kConfigurations)) {
+    if (n > 0 && n < t.size() && t[n] == '(' && tr.ends_with(")"sv) &&
+        std::find(std::begin(kConfigurations), std::end(kConfigurations),
+                  t.substr(0, n)) != std::end(kConfigurations)) {
       string_view argument = t.substr(n + 1);
       for (string_view start : {"\""sv, "libs."sv, "projects."sv, "project(\""sv,
                                 "platform("sv, "kotlin(\""sv, "enforcedPlatform("sv}) {
@@ -834,7 +847,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     hit(grammar::kKotlinExtensionFunction);
   }
   // Kotlin singletons "object Name {" (prose wraps lines before "object").
-  if (t.starts_with("object ") && t.size() > 7 && isUpper(t[7])) {
+  if (t.starts_with("object "sv) && t.size() > 7 && isUpper(t[7])) {
     hit(grammar::kKotlinObject);
   }
   // Kotlin and TypeScript functions: "fun f(x: Int): Int", "f(x: T): R {".
@@ -849,8 +862,9 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // them "const", "var" or "out", writes "class function" for a static
   // method and follows a heading with directives ("; virtual;").
   const bool pascal_heading = [&] {
-    if ((t.starts_with("function ") && tr.ends_with(";")) ||
-        t.starts_with("class function ") || t.starts_with("class procedure ")) {
+    if ((t.starts_with("function "sv) && tr.ends_with(";"sv)) ||
+        t.starts_with("class function "sv) ||
+        t.starts_with("class procedure "sv)) {
       return true;
     }
     // The parameters, or the last of them where they go on from the line
@@ -862,8 +876,8 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     std::size_t open = t.rfind('(', close);
     string_view parameters =
         open == string_view::npos ? t.substr(0, close) : t.substr(open + 1, close - open - 1);
-    if (parameters.starts_with("const ") || parameters.starts_with("var ") ||
-        parameters.starts_with("out ")) {
+    if (parameters.starts_with("const "sv) ||
+        parameters.starts_with("var "sv) || parameters.starts_with("out "sv)) {
       return true;
     }
     int depth = 0;
@@ -875,10 +889,10 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     }
     // "): Boolean; virtual;": a word after the heading's ";".
     std::size_t end = t.find(';', close);
-    return end != string_view::npos && end + 2 < t.size() && t[end + 1] == ' ' &&
-           isLower(t[end + 2]) && tr.ends_with(";");
+    return end != string_view::npos && end + 2 < t.size() &&
+           t[end + 1] == ' ' && isLower(t[end + 2]) && tr.ends_with(";"sv);
   }();
-  if ((t.starts_with("function ") || t.starts_with("export function ")) &&
+  if ((t.starts_with("function "sv) || t.starts_with("export function "sv)) &&
       contains(t, "): ") && !pascal_heading) {
     hit(grammar::kTypeScriptTypedFunction);
   }
@@ -891,9 +905,9 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // a bullet is no signature, and a signature's parameters have types.
   const std::size_t names_end = t.find("): ");
   const bool changelog_entry =
-      t.starts_with("* ") || t.starts_with("- ") ||
-      (t.starts_with("(") && names_end != string_view::npos && names_end > 1 &&
-       !contains(t.substr(0, names_end), ":"));
+      t.starts_with("* "sv) || t.starts_with("- "sv) ||
+      (t.starts_with("("sv) && names_end != string_view::npos &&
+       names_end > 1 && !contains(t.substr(0, names_end), ":"));
   if (std::size_t at = t.find("): ");
       at != string_view::npos && at + 3 < t.size() && isUpper(t[at + 3]) &&
       !contains(t, " ? ") && !pascal_heading && !changelog_entry) {
@@ -953,32 +967,33 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
       insideTypeScriptEnum(lines, i)) {
     hit(grammar::kTypeScriptEnumMember);
   }
-  if (t.starts_with("type ") && t.size() > 5 && isUpper(t[5])) {
+  if (t.starts_with("type "sv) && t.size() > 5 && isUpper(t[5])) {
     std::size_t n = identLength(t.substr(5));
     string_view rest = t.substr(5 + n);
-    if (rest.starts_with("<")) {
+    if (rest.starts_with("<"sv)) {
       std::size_t close = closingBracket(rest, 0);
       rest = close == string_view::npos ? string_view() : rest.substr(close + 1);
     }
-    if (rest.starts_with(" = ") &&
-        (tr.ends_with(";") || tr.ends_with("{") || tr.ends_with("|") || tr.ends_with("=") ||
-         tr.ends_with("("))) {
+    if (rest.starts_with(" = "sv) &&
+        (tr.ends_with(";"sv) || tr.ends_with("{"sv) || tr.ends_with("|"sv) ||
+         tr.ends_with("="sv) || tr.ends_with("("sv))) {
       hit(grammar::kTypeScriptTypeAlias);
     }
   }
-  if ((t.starts_with("export class ") || t.starts_with("export default class ") ||
-       t.starts_with("export abstract class "))) {
+  if ((t.starts_with("export class "sv) ||
+       t.starts_with("export default class "sv) ||
+       t.starts_with("export abstract class "sv))) {
     const Line* above = lineAbove(lines, i);
     if (above != nullptr &&
-        (above->text.starts_with("@") || above->trimmed == "})")) {
+        (above->text.starts_with("@"sv) || above->trimmed == "})")) {
       hit(grammar::kTypeScriptDecoratedClass);
     }
   }
   // C# namespaces "namespace A.B" (PHP writes "namespace A\B;").
-  if (t.starts_with("namespace ") && !contains(t, "\\") &&
+  if (t.starts_with("namespace "sv) && !contains(t, "\\") &&
       !contains(t, "::") && !contains(t, "=")) {
     string_view name = trim(t.substr(10));
-    if (name.ends_with(";") || name.ends_with("{")) {
+    if (name.ends_with(";"sv) || name.ends_with("{"sv)) {
       name = trimRight(name.substr(0, name.size() - 1));
     }
     if (!name.empty() && isUpper(name[0]) &&
@@ -988,17 +1003,17 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     }
   }
   // Elixir: "def name(args) do" (Ruby's def has no "do").
-  if ((t.starts_with("def ") || t.starts_with("defp ")) &&
-      (tr.ends_with(" do") || contains(t, ", do:"))) {
+  if ((t.starts_with("def "sv) || t.starts_with("defp "sv)) &&
+      (tr.ends_with(" do"sv) || contains(t, ", do:"))) {
     hit(grammar::kElixirDefDo);
   }
   // Elixir aliases name a module ("alias MyApp.Repo"); XKB keymaps alias
   // key codes ("alias <AC12> = <BKSL>;").
-  if (t.starts_with("alias ") && t.size() > 6 && isUpper(t[6])) {
+  if (t.starts_with("alias "sv) && t.size() > 6 && isUpper(t[6])) {
     hit(grammar::kElixirAlias);
   }
   // Erlang function clauses "name(Args) ->" at the margin.
-  if (!line.raw.empty() && isLower(line.raw[0]) && tr.ends_with("->")) {
+  if (!line.raw.empty() && isLower(line.raw[0]) && tr.ends_with("->"sv)) {
     std::size_t n = identLength(line.raw);
     if (n < line.raw.size() && line.raw[n] == '(') {
       hit(grammar::kErlangFunctionClause);
@@ -1011,7 +1026,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
            (isIdentChar(line.raw[n]) || line.raw[n] == '.')) {
       ++n;
     }
-    if (line.raw.substr(n).starts_with(" <- ")) {
+    if (line.raw.substr(n).starts_with(" <- "sv)) {
       hit(grammar::kRAssignment);
     }
   }
@@ -1022,8 +1037,8 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
       ++n;
     }
     string_view rest = t.substr(n);
-    if (rest.starts_with(" <- ") && tr.ends_with(")") && contains(rest, "(") &&
-        !contains(rest, "$")) {
+    if (rest.starts_with(" <- "sv) && tr.ends_with(")"sv) &&
+        contains(rest, "(") && !contains(rest, "$")) {
       hit(grammar::kRCallAssignment);
     }
   }
@@ -1051,10 +1066,11 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     }
     string_view word = t.substr(0, n);
     // ".type { color: blue }" is a style sheet's rule for a class.
-    if ((n == t.size() || isSpace(t[n])) && !trimLeft(t.substr(n)).starts_with("{") &&
+    if ((n == t.size() || isSpace(t[n])) &&
+        !trimLeft(t.substr(n)).starts_with("{"sv) &&
         (std::find(std::begin(kDirectives), std::end(kDirectives), word) !=
              std::end(kDirectives) ||
-         word.starts_with(".cfi_"))) {
+         word.starts_with(".cfi_"sv))) {
       hit(grammar::kAssemblyDirective);
     }
   }
@@ -1093,15 +1109,15 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
           !operands.empty() && operands[0] == '$' &&
           (comma != string_view::npos ||
            (operands.size() > 1 && (isDigit(operands[1]) || operands[1] == '-')));
-      bool registers = !operands.empty() &&
-                       (operands[0] == '%' || immediate ||
-                        (first_token &&
-                         (contains(operands, "%") ||
-                          contains(operands.substr(comma), " #") ||
-                          contains(operands, "["))) ||
-                        (tokens && digit)) &&
-                       !contains(operands, "(\"") && !tr.ends_with(";") &&
-                       !tr.ends_with("{") && !contains(operands, " = ");
+      bool registers =
+          !operands.empty() &&
+          (operands[0] == '%' || immediate ||
+           (first_token && (contains(operands, "%") ||
+                            contains(operands.substr(comma), " #") ||
+                            contains(operands, "["))) ||
+           (tokens && digit)) &&
+          !contains(operands, "(\"") && !tr.ends_with(";"sv) &&
+          !tr.ends_with("{"sv) && !contains(operands, " = ");
       if (registers) {
         hit(grammar::kAssemblyInstruction);
       }
@@ -1119,8 +1135,9 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
         "ecall",  "ebreak",  "mret",   "sret",    "isb",     "reti",   "sei",    "vzeroupper"};
     std::size_t n = identLength(t);
     string_view after = trimLeft(t.substr(n));
-    if (n > 0 && (after.empty() || after[0] == ';' || after[0] == '#' || after.starts_with("//") ||
-                  after.starts_with("/*") || after[0] == '@')) {
+    if (n > 0 && (after.empty() || after[0] == ';' || after[0] == '#' ||
+                  after.starts_with("//"sv) || after.starts_with("/*"sv) ||
+                  after[0] == '@')) {
       string_view word = t.substr(0, n);
       if (std::find(std::begin(kBare), std::end(kBare), word) != std::end(kBare)) {
         hit(grammar::kAssemblyBareInstruction);
@@ -1128,45 +1145,45 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     }
   }
   // Go's assembler: "TEXT ·name(SB),NOSPLIT,$0"; gmp's m4 prologues.
-  if ((t.starts_with("TEXT ") || t.starts_with("GLOBL ") ||
-       t.starts_with("DATA ")) &&
+  if ((t.starts_with("TEXT "sv) || t.starts_with("GLOBL "sv) ||
+       t.starts_with("DATA "sv)) &&
       contains(t, "(SB)")) {
     hit(grammar::kAssemblyAssemblerKeyword);
   }
-  if (t.starts_with("ASM_START()") || t.starts_with("PROLOGUE(") ||
-      t.starts_with("EPILOGUE(")) {
+  if (t.starts_with("ASM_START()"sv) || t.starts_with("PROLOGUE("sv) ||
+      t.starts_with("EPILOGUE("sv)) {
     hit(grammar::kAssemblyAssemblerKeyword);
   }
   // NASM: "section .text", "bits 64", its preprocessor, data definitions.
-  if (t.starts_with("section .") || t == "bits 16" || t == "bits 32" ||
-      t == "bits 64" || t.starts_with("%macro ") || t == "%endmacro" ||
-      t.starts_with("%define ") || t.starts_with("%include \"") ||
-      t.starts_with("default rel")) {
+  if (t.starts_with("section ."sv) || t == "bits 16" || t == "bits 32" ||
+      t == "bits 64" || t.starts_with("%macro "sv) || t == "%endmacro" ||
+      t.starts_with("%define "sv) || t.starts_with("%include \""sv) ||
+      t.starts_with("default rel"sv)) {
     hit(grammar::kAssemblyAssemblerKeyword);
   }
   // Rust functions "fn name(" or "fn name<T>(" ("fn := x" in other
   // languages is a variable).
-  if (t.starts_with("fn ")) {
+  if (t.starts_with("fn "sv)) {
     std::size_t n = identLength(t.substr(3));
     if (n > 0 && 3 + n < t.size() && (t[3 + n] == '(' || t[3 + n] == '<')) {
       hit(grammar::kRustFunctionDefinition);
     }
   }
   // Tcl: "proc name {args} {" and "set name value".
-  if (t.starts_with("proc ") && tr.ends_with("{")) {
+  if (t.starts_with("proc "sv) && tr.ends_with("{"sv)) {
     hit(grammar::kTclProc);
   }
-  if (t.starts_with("set ") && !contains(t, "=") && tr.size() > 4 &&
+  if (t.starts_with("set "sv) && !contains(t, "=") && tr.size() > 4 &&
       isIdentChar(tr[4])) {
     hit(grammar::kTclSet);
   }
   // Tk's "bind .w <Control-q> {...}" names an event in angle brackets;
   // tmux binds keys by name ("bind C-a send-prefix").
-  if (t.starts_with("bind ") && contains(t, " <") && contains(t, ">")) {
+  if (t.starts_with("bind "sv) && contains(t, " <") && contains(t, ">")) {
     hit(grammar::kTclTkBinding);
   }
   // awk: "/regexp/ {" rules and "function f(a, b,   locals)".
-  if (t.starts_with("/") && tr.ends_with("/ {")) {
+  if (t.starts_with("/"sv) && tr.ends_with("/ {"sv)) {
     hit(grammar::kAwkPatternRule);
   }
   // PowerShell cmdlets: Verb-Noun with a capital on each side.
@@ -1213,13 +1230,13 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     while (name < t.size() && (isLower(t[name]) || t[name] == '-')) {
       ++name;
     }
-    if (name > 1 && name < t.size() && t[name] == ':' && tr.ends_with(";")) {
+    if (name > 1 && name < t.size() && t[name] == ':' && tr.ends_with(";"sv)) {
       string_view value = trim(t.substr(name + 1));
       if (value.size() > 1 && !contains(value, "=") && !contains(value, "::")) {
         hit(grammar::kCssDeclaration);
       }
     }
-    if (tr.size() > 2 && tr.ends_with("{") &&
+    if (tr.size() > 2 && tr.ends_with("{"sv) &&
         (t[0] == '.' || t[0] == '#' || t[0] == '*' || t[0] == '[' ||
          (isLower(t[0]) && contains(t, ",")) || contains(t, ":hover"))) {
       if (!contains(t, "(") && !contains(t, "=") && !contains(t, ";")) {
@@ -1229,10 +1246,12 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     // Minified style sheets: many "{name:value" and ";name:value" runs on
     // one long line, and none of a script's functions; or a line, often
     // right after a licence comment's "*/", that is rules and nothing else.
-    if (const string_view rules = t.starts_with("*/") ? trimLeft(t.substr(2)) : t;
+    if (const string_view rules =
+            t.starts_with("*/"sv) ? trimLeft(t.substr(2)) : t;
         isCssRuleRun(rules)) {
       hit(grammar::kCssMinified);
-    } else if (t.size() > 200 && !contains(t.substr(0, kSearchWidth), "function")) {
+    } else if (t.size() > 200 &&
+               !contains(t.substr(0, kSearchWidth), "function")) {
       int runs = 0;
       for (std::size_t at = t.find_first_of("{;"); at != string_view::npos && runs < 8;
            at = t.find_first_of("{;", at + 1)) {
@@ -1250,7 +1269,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     }
     // One-line rules "selector { name: value; }".
     if (std::size_t open = t.find('{');
-        open != string_view::npos && open > 0 && tr.ends_with("}") &&
+        open != string_view::npos && open > 0 && tr.ends_with("}"sv) &&
         (t[0] == '.' || t[0] == '#' || t[0] == '*' || isLower(t[0]) ||
          isUpper(t[0]))) {
       string_view selector = t.substr(0, open);
@@ -1260,11 +1279,12 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
         ++n;
       }
       // Some write a blank before the colon: "{ color : Red }".
-      const std::size_t colon = n + (body.substr(n).starts_with(" :") ? 1 : 0);
+      const std::size_t colon =
+          n + (body.substr(n).starts_with(" :"sv) ? 1 : 0);
       bool plain_selector = selector.find_first_of("=();\"'") == string_view::npos &&
                             !contains(selector, ": ") && !contains(selector, "::");
-      if (plain_selector && n > 1 && colon < body.size() && body[colon] == ':' &&
-          !body.substr(colon).starts_with("::")) {
+      if (plain_selector && n > 1 && colon < body.size() &&
+          body[colon] == ':' && !body.substr(colon).starts_with("::"sv)) {
         hit(grammar::kCssOneLineRule);
       }
     }
@@ -1276,12 +1296,13 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // command only as "VAR=value command"), an entry of a list of names
   // ("dimera\t- last changed in 2003") or a stack trace's frame; targets are names and paths, not
   // a bullet or a "<placeholder>" of a list of terms.
-  if (line.raw.starts_with("\t") && i > 0 && !isProseLine(line.raw) &&
+  if (line.raw.starts_with("\t"sv) && i > 0 && !isProseLine(line.raw) &&
       (contains(t, " ") || t[0] == '$' || t[0] == '@') &&
-      !t.starts_with("- ") && !t.starts_with("* ") && !isNameAndDescription(t) &&
-      !isStackFrame(t) && (!(isUpper(t[0]) || isDigit(t[0])) || t.find('=') < t.find(' '))) {
+      !t.starts_with("- "sv) && !t.starts_with("* "sv) &&
+      !isNameAndDescription(t) && !isStackFrame(t) &&
+      (!(isUpper(t[0]) || isDigit(t[0])) || t.find('=') < t.find(' '))) {
     std::size_t j = i;
-    while (j > 0 && lines[j - 1].raw.starts_with("\t")) {
+    while (j > 0 && lines[j - 1].raw.starts_with("\t"sv)) {
       --j;
     }
     if (j > 0) {
@@ -1298,9 +1319,9 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   if (!line.raw.empty() && (isIdentChar(line.raw[0]))) {
     std::size_t n = identLength(line.raw);
     string_view rest = trimLeft(line.raw.substr(n));
-    if ((rest.starts_with(":=") || rest.starts_with("?=") ||
-         rest.starts_with("+=") || rest.starts_with("::=")) &&
-        !tr.ends_with(";")) {
+    if ((rest.starts_with(":="sv) || rest.starts_with("?="sv) ||
+         rest.starts_with("+="sv) || rest.starts_with("::="sv)) &&
+        !tr.ends_with(";"sv)) {
       hit(grammar::kMakefileMakeAssignment);
     }
   }
@@ -1309,7 +1330,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   if (!line.raw.empty() && isUpper(line.raw[0])) {
     std::size_t n = identLength(line.raw);
     string_view rest = line.raw.substr(n);
-    if (rest.starts_with(" = ") &&
+    if (rest.starts_with(" = "sv) &&
         std::all_of(line.raw.begin(),
                     line.raw.begin() + static_cast<std::ptrdiff_t>(n),
                     [](char c) { return !isLower(c); }) &&
@@ -1330,35 +1351,36 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // are not).
   if (!line.raw.empty() && isLower(line.raw[0])) {
     std::size_t n = identLength(line.raw);
-    if (line.raw.substr(n).starts_with(" :: ") && !contains(line.raw, "://")) {
+    if (line.raw.substr(n).starts_with(" :: "sv) &&
+        !contains(line.raw, "://")) {
       hit(grammar::kHaskellTypeSignature);
     }
   }
-  if (t.starts_with("module ") && tr.ends_with(" where")) {
+  if (t.starts_with("module "sv) && tr.ends_with(" where"sv)) {
     hit(grammar::kHaskellModuleWhere);
   }
   // Haskell modules with an export list: "module Data.Map.Strict" alone on
   // its line, the list following; imports of hierarchical modules.
-  if (line.raw.starts_with("module ") && line.raw.size() > 7 &&
+  if (line.raw.starts_with("module "sv) && line.raw.size() > 7 &&
       isUpper(line.raw[7]) && contains(tr, ".") &&
       std::all_of(tr.begin() + 7, tr.end(),
                   [](char c) { return isIdentChar(c) || c == '.'; })) {
     hit(grammar::kHaskellModuleExportList);
   }
-  if (line.raw.starts_with("import ") && line.raw.size() > 7 &&
-      isUpper(line.raw[7]) && contains(tr, ".") && !tr.ends_with(";") &&
+  if (line.raw.starts_with("import "sv) && line.raw.size() > 7 &&
+      isUpper(line.raw[7]) && contains(tr, ".") && !tr.ends_with(";"sv) &&
       !contains(tr, "\"") && !contains(tr, "*")) {
     std::size_t n = 7;
     while (n < tr.size() && (isIdentChar(tr[n]) || tr[n] == '.')) {
       ++n;
     }
     string_view rest = trim(tr.substr(n));
-    if (rest.empty() || rest.starts_with("(") || rest.starts_with("as ") ||
-        rest.starts_with("hiding")) {
+    if (rest.empty() || rest.starts_with("("sv) || rest.starts_with("as "sv) ||
+        rest.starts_with("hiding"sv)) {
       hit(grammar::kHaskellHierarchicalImport);
     }
   }
-  if (t.starts_with("data ") && t.size() > 5 && isUpper(t[5]) &&
+  if (t.starts_with("data "sv) && t.size() > 5 && isUpper(t[5]) &&
       contains(t, " = ")) {
     hit(grammar::kHaskellDataDeclaration);
   }
@@ -1375,7 +1397,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
       hit(grammar::kShellFunctionDefinition);
     }
   }
-  if (startsWithWord(t, "case") && tr.ends_with(" in")) {
+  if (startsWithWord(t, "case") && tr.ends_with(" in"sv)) {
     hit(grammar::kShellCaseIn);
   }
   // ";;" closes a branch of a case, alone or after a command with its
@@ -1383,18 +1405,19 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // ";"-separated fields, some empty.
   // Lisp's ";;" comment lines, bare or not, open at the margin; a case
   // branch's ";;" alone on its line is indented under the branch.
-  if (tr.ends_with(";;") && !tr.ends_with(";;;") && !line.raw.starts_with(";") &&
+  if (tr.ends_with(";;"sv) && !tr.ends_with(";;;"sv) &&
+      !line.raw.starts_with(";"sv) &&
       (contains(tr, " ") || (tr == ";;" && isSpace(line.raw[0])))) {
     hit(grammar::kShellCaseBranchEnd);
   }
   // reStructuredText: directives ".. name::" and section underlines in any of
   // its adornment characters beyond Markdown's "=" and "-".
-  if (t.starts_with(".. ")) {
+  if (t.starts_with(".. "sv)) {
     std::size_t n = 3;
     while (n < t.size() && (isIdentChar(t[n]) || t[n] == '-' || t[n] == ':')) {
       ++n;
     }
-    if (n > 5 && t.substr(3, n - 3).ends_with("::")) {
+    if (n > 5 && t.substr(3, n - 3).ends_with("::"sv)) {
       hit(grammar::kRestDirective);
     }
   }
@@ -1412,12 +1435,13 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   }
   // Markdown "##" headings stand apart: a blank line before them, and no
   // "#" line after (runs of "##" lines are a script's comments).
-  if (line.raw.starts_with("## ") || line.raw.starts_with("### ") ||
-      line.raw.starts_with("#### ")) {
+  if (line.raw.starts_with("## "sv) || line.raw.starts_with("### "sv) ||
+      line.raw.starts_with("#### "sv)) {
     bool blank_before = i == 0 || lines[i - 1].trimmed.empty();
     bool blank_after = i + 1 == lines.size() || lines[i + 1].trimmed.empty();
-    bool hash_before = i > 0 && lines[i - 1].raw.starts_with("#");
-    bool hash_after = i + 1 < lines.size() && lines[i + 1].raw.starts_with("#");
+    bool hash_before = i > 0 && lines[i - 1].raw.starts_with("#"sv);
+    bool hash_after =
+        i + 1 < lines.size() && lines[i + 1].raw.starts_with("#"sv);
     if ((blank_before && !hash_after) || (blank_after && !hash_before)) {
       hit(grammar::kMarkdownSectionHeading);
     }
@@ -1425,7 +1449,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // reStructuredText literal blocks: a paragraph ending in "::", a blank
   // line, then the indented block ("--all::" over its definition is an
   // AsciiDoc list).
-  if (tr.ends_with("::") && i + 2 < lines.size() &&
+  if (tr.ends_with("::"sv) && i + 2 < lines.size() &&
       lines[i + 1].trimmed.empty() && !lines[i + 2].raw.empty() &&
       isSpace(lines[i + 2].raw[0])) {
     hit(grammar::kRestLiteralBlock);
@@ -1478,7 +1502,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     hit(grammar::kMarkdownCodeSpan);
   }
   // Ruby mixins: "include Comparable" (a makefile's include names a path).
-  if (t.starts_with("include ") && t.size() > 8 && isUpper(t[8]) &&
+  if (t.starts_with("include "sv) && t.size() > 8 && isUpper(t[8]) &&
       identLength(t.substr(8)) + 8 == tr.size()) {
     hit(grammar::kRubyMixin);
   }
@@ -1490,7 +1514,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
       hit(grammar::kLuaMethodCall);
     }
   }
-  if (t.starts_with("elseif ") && tr.ends_with(" then")) {
+  if (t.starts_with("elseif "sv) && tr.ends_with(" then"sv)) {
     hit(grammar::kLuaElseifThen);
   }
   // JavaScript: a top-level "var name = " (the shell writes no blanks around
@@ -1503,8 +1527,8 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     string_view rest = trimRight(line.raw.substr(word.size()));
     std::size_t n = identLength(rest);
     // "let name = &option" reads one of Vim's options.
-    if (n > 0 && !rest.substr(n).starts_with(" = &") &&
-        (rest.substr(n).starts_with(" = ") || rest.substr(n) == " =")) {
+    if (n > 0 && !rest.substr(n).starts_with(" = &"sv) &&
+        (rest.substr(n).starts_with(" = "sv) || rest.substr(n) == " =")) {
       bool first = std::all_of(lines.begin(),
                                lines.begin() + static_cast<std::ptrdiff_t>(i),
                                [](const Line& l) { return l.trimmed.empty(); });
@@ -1518,8 +1542,9 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     }
   }
   // JavaScript callbacks: "function(a, b) {" as an argument or value.
-  if (tr.ends_with("{") && (contains(t, "(function") || contains(t, ", function") ||
-                            contains(t, "= function") || contains(t, ": function"))) {
+  if (tr.ends_with("{"sv) &&
+      (contains(t, "(function") || contains(t, ", function") ||
+       contains(t, "= function") || contains(t, ": function"))) {
     hit(grammar::kJavaScriptCallbackFunction);
   }
   // Minified scripts: one long line of many "function(" and
@@ -1540,12 +1565,12 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     }
   }
   // Python module attributes: __all__ = [...], __version__ = "1.0".
-  if (line.raw.starts_with("__") &&
+  if (line.raw.starts_with("__"sv) &&
       (contains(t, "__ = ") || contains(t, "__ += "))) {
     hit(grammar::kPythonModuleAttribute);
   }
   // awk functions list their locals after a wide gap: f(a, b,    i, j).
-  if (t.starts_with("function ") && contains(t, ",    ")) {
+  if (t.starts_with("function "sv) && contains(t, ",    ")) {
     hit(grammar::kAwkFunctionLocals);
   }
   // Batch variables: %NAME% and %1.
@@ -1558,17 +1583,17 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     }
   }
   // Emacs Lisp file headers: ";;; name.el --- summary".
-  if (t.starts_with(";;; ") && contains(t, ".el ---")) {
+  if (t.starts_with(";;; "sv) && contains(t, ".el ---")) {
     hit(grammar::kEmacsLispFileHeader);
   }
   // CMake calls one command per line: name(ARGS) with no semicolon.
   if (std::size_t n = identLength(line.raw);
-      n > 0 && n < line.raw.size() && line.raw[n] == '(' && tr.ends_with(")") &&
-      !contains(t, ";") && !contains(t, "\"\"\"")) {
+      n > 0 && n < line.raw.size() && line.raw[n] == '(' &&
+      tr.ends_with(")"sv) && !contains(t, ";") && !contains(t, "\"\"\"")) {
     hit(grammar::kCMakeCommandCall);
   }
   // Markdown documents open with a heading set off by a blank line.
-  if (i + 1 < lines.size() && line.raw.starts_with("# ") &&
+  if (i + 1 < lines.size() && line.raw.starts_with("# "sv) &&
       lines[i + 1].trimmed.empty() &&
       std::all_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i),
                   [](const Line& l) { return l.trimmed.empty(); })) {
@@ -1578,7 +1603,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // "unit A.B;", routines "procedure TForm.Click(Sender: TObject);" and
   // "uses A, B;" clauses. Prose opens lines with the same words, but not
   // with a name and then ";" or "(".
-  if (startsWithNoCase(t, "function ") && tr.ends_with(";") &&
+  if (startsWithNoCase(t, "function ") && tr.ends_with(";"sv) &&
       contains(t, "):")) {
     hit(grammar::kPascalFunctionHeading);
   }
@@ -1601,7 +1626,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
     hit(grammar::kPascalProcedure);
   }
   if (startsWithNoCase(t, "uses ") &&
-      (tr.ends_with(";") || tr.ends_with(","))) {
+      (tr.ends_with(";"sv) || tr.ends_with(","sv))) {
     // Names, dots and commas, with blanks only after the commas.
     string_view list = trim(tr.substr(5, tr.size() - 6));
     bool names = !list.empty();
@@ -1616,22 +1641,22 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   }
   // OCaml signatures "val name : type" (Kotlin writes "val name: Type"),
   // local definitions "let x = e in", and match cases "| C x -> e".
-  if (t.starts_with("val ") || t.starts_with("external ")) {
+  if (t.starts_with("val "sv) || t.starts_with("external "sv)) {
     string_view rest = t.substr(t.find(' ') + 1);
     std::size_t n = identLength(rest);
-    if (n > 0 && rest.substr(n).starts_with(" : ")) {
+    if (n > 0 && rest.substr(n).starts_with(" : "sv)) {
       hit(grammar::kOcamlValSignature);
     }
   }
-  if (startsWithWord(t, "let") && tr.ends_with(" in") && contains(t, " = ")) {
+  if (startsWithWord(t, "let") && tr.ends_with(" in"sv) && contains(t, " = ")) {
     hit(grammar::kOcamlLetIn);
   }
-  if (t.starts_with("| ") && contains(t, " -> ") && !contains(t, " | ")) {
+  if (t.starts_with("| "sv) && contains(t, " -> ") && !contains(t, " | ")) {
     hit(grammar::kOcamlMatchCase);
   }
   // OCaml pattern matches "match x with" and handlers "try ... with" (prose
   // wraps lines before "with" too).
-  if (tr.ends_with(" with") &&
+  if (tr.ends_with(" with"sv) &&
       (startsWithWord(t, "match") || startsWithWord(t, "try") ||
        contains(t, "= match ") || contains(t, "(match "))) {
     hit(grammar::kOcamlMatchWith);
@@ -1639,7 +1664,7 @@ void scoreGrammarRules(const std::vector<Line>& lines, std::size_t i,
   // SQL statements on one line, closed by ";": "SET @x = 1;", "DROP
   // PROCEDURE IF EXISTS p;". Sentences that open with the same verbs end
   // in a full stop.
-  if (tr.ends_with(";")) {
+  if (tr.ends_with(";"sv)) {
     static constexpr string_view kStatements[] = {
         "select ",   "insert into ", "update ", "delete from ", "create ",
         "drop ",     "alter ",       "grant ",  "revoke ",      "truncate ",

@@ -15,6 +15,8 @@
 #include "language_rules.h"
 
 namespace ident::text {
+
+using namespace std::string_view_literals;
 namespace {
 
 using std::string_view;
@@ -50,15 +52,103 @@ struct CharSet {
   }
 };
 
+// Two adjacent characters of a pattern or a line, as one number.
+std::uint16_t pairOf(char a, char b) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 |
+                                    static_cast<unsigned char>(b));
+}
+
+// How often a character stands in text and code, roughly: a pair of rare
+// ones turns down more lines.
+int commonness(char c) {
+  if (isLower(c) || c == ' ') {
+    return 3;
+  }
+  return isUpper(c) || isDigit(c) ? 2 : 1;
+}
+
+// How often a pair stands in text and code, roughly: English's commonest
+// pairs of letters come first in nearly every line.
+int commonness(char a, char b) {
+  static constexpr std::string_view kCommonPairs[] = {
+      "th", "he", "in", "er", "an", "re", "on", "at", "en", "nd", "ti",
+      "es", "or", "te", "of", "ed", "is", "it", "al", "ar", "st", "to",
+      "nt", "ng", "se", "ha", "as", "ou", "io", "le", "ve", "co", "me",
+      "de", "hi", "ri", "ro", "ic", "ne", "ea", "ra", "ce"};
+  const char pair[] = {a, b};
+  const bool common =
+      std::find(std::begin(kCommonPairs), std::end(kCommonPairs),
+                string_view(pair, 2)) != std::end(kCommonPairs);
+  return commonness(a) + commonness(b) + (common ? 1 : 0);
+}
+
 // The pattern rules by the first character a line needs for them to match,
-// so that each line meets only the rules that could match it.
+// and those sought anywhere in a line by the rarest pair of characters
+// their pattern holds, so that each line meets only the rules that could
+// match it.
 struct RuleIndex {
   std::array<std::vector<std::uint16_t>, 256> by_first_char;
-  std::vector<std::uint16_t> anywhere;  // rules not tied to the line's start
+  // Rules sought anywhere, each under one pair of its pattern (in lower
+  // case for the rules that ignore case), ordered by the pair.
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> by_pair;
+  std::array<std::uint64_t, 1024> pair_keys{};  // a bit per pair in by_pair
+  // Where each pair's rules lie in by_pair, found by the pair's hash.
+  struct PairSlot {
+    std::uint16_t pair = 0;
+    std::uint16_t begin = 0;
+    std::uint16_t end = 0;  // begin == end: a free slot
+  };
+  std::array<PairSlot, 2048> slots{};
+  static std::size_t slotOf(std::uint16_t pair) {
+    return (pair * 2654435761u) >> 21 & 2047;
+  }
+  const PairSlot* find(std::uint16_t pair) const {
+    for (std::size_t at = slotOf(pair);; at = (at + 1) & 2047) {
+      if (slots[at].begin == slots[at].end || slots[at].pair == pair) {
+        return &slots[at];
+      }
+    }
+  }
+  std::vector<std::uint16_t> always;  // the other rules, tried on every line
   // Per rule, the ASCII characters its pattern needs (letters in lower case
   // for the rules that ignore case): a line lacking one cannot match.
   std::vector<CharSet> needs;
 };
+
+// The rules of |index| that could match a line of |text|, in |out|, each
+// once and in order: those tied to the line's start under its first
+// character, those sought anywhere whose pair the first bytes of |text|
+// (where such rules look) hold, and the rest.
+void rulesToTry(const RuleIndex& index, string_view text,
+                std::vector<std::uint16_t>* out) {
+  out->clear();
+  if (!text.empty()) {
+    const auto& by_first =
+        index.by_first_char[static_cast<unsigned char>(text[0])];
+    out->insert(out->end(), by_first.begin(), by_first.end());
+  }
+  out->insert(out->end(), index.always.begin(), index.always.end());
+  text = text.substr(0, kSearchWidth);
+  auto visit = [&](std::uint16_t pair) {
+    if ((index.pair_keys[pair >> 6] & (std::uint64_t{1} << (pair & 63))) == 0) {
+      return;
+    }
+    const RuleIndex::PairSlot* slot = index.find(pair);
+    for (std::uint16_t at = slot->begin; at < slot->end; ++at) {
+      out->push_back(index.by_pair[at].second);
+    }
+  };
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const std::uint16_t pair = pairOf(text[i - 1], text[i]);
+    const std::uint16_t lower = pairOf(toLower(text[i - 1]), toLower(text[i]));
+    visit(pair);
+    if (lower != pair) {
+      visit(lower);
+    }
+  }
+  std::sort(out->begin(), out->end());
+  out->erase(std::unique(out->begin(), out->end()), out->end());
+}
 
 // "12 | code" or "12|code": a line number, then a bar.
 bool isListingLine(string_view text) {
@@ -108,11 +198,57 @@ RuleIndex buildRuleIndex() {
               .push_back(id);
         }
         break;
+      case Match::kContains:
+      case Match::kContainsWord:
+      case Match::kContainsNoCase:
+      case Match::kContainsType: {
+        if (rule.pattern.size() < 2) {
+          index.always.push_back(id);
+          break;
+        }
+        std::uint16_t key = 0;
+        int best = 8;
+        for (std::size_t c = 1; c < rule.pattern.size(); ++c) {
+          char a = rule.pattern[c - 1];
+          char b = rule.pattern[c];
+          if (no_case) {
+            a = toLower(a);
+            b = toLower(b);
+          }
+          if (commonness(a, b) < best) {
+            best = commonness(a, b);
+            key = pairOf(a, b);
+          }
+        }
+        index.by_pair.emplace_back(key, id);
+        index.pair_keys[key >> 6] |= std::uint64_t{1} << (key & 63);
+        break;
+      }
       default:
-        index.anywhere.push_back(id);
+        index.always.push_back(id);
         break;
     }
   }
+  std::sort(index.by_pair.begin(), index.by_pair.end());
+  for (std::size_t r = 0; r < index.by_pair.size();) {
+    const std::uint16_t pair = index.by_pair[r].first;
+    std::size_t end = r;
+    while (end < index.by_pair.size() && index.by_pair[end].first == pair) {
+      ++end;
+    }
+    std::size_t at = RuleIndex::slotOf(pair);
+    while (index.slots[at].begin != index.slots[at].end) {
+      at = (at + 1) & 2047;
+    }
+    index.slots[at] = {pair, static_cast<std::uint16_t>(r),
+                       static_cast<std::uint16_t>(end)};
+    r = end;
+  }
+  return index;
+}
+
+const RuleIndex& ruleIndex() {
+  static const RuleIndex index = buildRuleIndex();
   return index;
 }
 
@@ -133,11 +269,11 @@ bool opensAsProgram(const std::vector<Line>& lines) {
     if (opensDocstring(t)) {
       return true;
     }
-    if (t.starts_with("from ")) {
+    if (t.starts_with("from "sv)) {
       const std::size_t import = t.find(" import ");
       return import != string_view::npos && dotted(t.substr(5, import - 5));
     }
-    if (t.starts_with("import ")) {
+    if (t.starts_with("import "sv)) {
       string_view name = t.substr(7);
       name = name.substr(0, name.find(" as "));
       return dotted(name);
@@ -153,7 +289,7 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
   constexpr std::size_t kKinds = kKindCount;
   const std::span<const Rule> rules = patternRules();
   const std::size_t rule_count = rules.size();
-  static const RuleIndex index = buildRuleIndex();
+  const RuleIndex& index = ruleIndex();
   std::vector<int> rule_hits(rule_count, 0);
   GrammarHits special = {};
   // Perl's documentation blocks run from a "=word" line at column 0 to
@@ -193,6 +329,7 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
   // Below a "$ command" line until the next blank line: what the command
   // printed ("$ cat empty.s" and the file's lines), which a document shows.
   bool in_session = false;
+  std::vector<std::uint16_t> candidates;  // the rules that could match a line
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line& line = lines[i];
     if (line.trimmed.empty()) {
@@ -205,19 +342,21 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
       break;
     }
     ++nonblank_lines;
-    if (line.raw.starts_with("#")) {
+    if (line.raw.starts_with("#"sv)) {
       ++hash_lines;
       std::size_t marks = line.raw.find_first_not_of('#');
       if (marks != string_view::npos && line.raw[marks] == ' ' &&
           i + 1 < lines.size()) {
-        if (lines[i + 1].trimmed.empty() || lines[i + 1].raw.starts_with("<")) {
+        if (lines[i + 1].trimmed.empty() ||
+            lines[i + 1].raw.starts_with("<"sv)) {
           ++hash_titles_set_off;
         } else {
           ++hash_titles_run_on;
         }
       }
     }
-    tex_at_margin |= line.raw.starts_with("\\") || line.raw.starts_with("%");
+    tex_at_margin |=
+        line.raw.starts_with("\\"sv) || line.raw.starts_with("%"sv);
     // Comments and the branches a C++ compiler alone reads say nothing of
     // whether the file itself is C++.
     bool comment = in_block_comment || isCCommentLine(line.text);
@@ -230,28 +369,28 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
     }
     if (!seen_code && !comment) {
       seen_code = true;
-      go_package_first = line.text.starts_with("package ");
+      go_package_first = line.text.starts_with("package "sv);
     }
     // Its "#cgo" directives come first, and the import may lie beyond
     // what is read.
-    cgo |= line.trimmed == "import \"C\"" || line.raw.starts_with("#cgo ");
+    cgo |= line.trimmed == "import \"C\"" || line.raw.starts_with("#cgo "sv);
     bool cpp_silent = cplusplus_branches.enter(line.text) || comment;
     bool directive =
         line.raw.size() > 1 && line.raw[0] == '=' && isLower(line.raw[1]);
     if (directive) {
-      in_pod = !line.raw.starts_with("=cut");
+      in_pod = !line.raw.starts_with("=cut"sv);
     }
     bool pod_line = in_pod || directive;
     // A makefile's recipes are shell commands: they are the makefile's.
-    if (line.raw.starts_with("\t") && in_recipe) {
+    if (line.raw.starts_with("\t"sv) && in_recipe) {
       recipe_line = true;
     } else if (!line.raw.empty() && !isSpace(line.raw[0])) {
       std::size_t colon = line.raw.find(':');
-      in_recipe = colon != string_view::npos && colon > 0 &&
-                  line.raw[0] != '#' &&
-                  line.raw.find_first_of("=;({\"'") > colon &&
-                  (colon + 1 == line.raw.size() || line.raw[colon + 1] != ':') &&
-                  i + 1 < lines.size() && lines[i + 1].raw.starts_with("\t");
+      in_recipe =
+          colon != string_view::npos && colon > 0 && line.raw[0] != '#' &&
+          line.raw.find_first_of("=;({\"'") > colon &&
+          (colon + 1 == line.raw.size() || line.raw[colon + 1] != ':') &&
+          i + 1 < lines.size() && lines[i + 1].raw.starts_with("\t"sv);
       recipe_line = false;
     }
     // The characters of the line, each letter also in lower case, so that
@@ -267,25 +406,26 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
     // message, a coverage report) shows code the file talks about; only
     // Markdown quotes so itself.
     // So is a Markdown document's fenced block.
-    const bool fence = line.text.starts_with("```");
-    in_session |= line.raw.starts_with("$ ");
-    in_roff_macro |= line.raw.starts_with(".de ") || line.raw.starts_with(".am ");
+    const bool fence = line.text.starts_with("```"sv);
+    in_session |= line.raw.starts_with("$ "sv);
+    in_roff_macro |=
+        line.raw.starts_with(".de "sv) || line.raw.starts_with(".am "sv);
     const bool roff_macro_line = in_roff_macro;
     if (line.trimmed == "..") {
       in_roff_macro = false;
     }
-    const bool prompt = (in_fence && !fence) || line.raw.starts_with("> ") ||
-                        line.raw.starts_with(">>> ") || in_session ||
+    const bool prompt = (in_fence && !fence) || line.raw.starts_with("> "sv) ||
+                        line.raw.starts_with(">>> "sv) || in_session ||
                         isListingLine(line.text);
     in_fence = in_fence != fence;
     // CMake's commands end in ")" and batch files' at the line's end: a
     // line that ends in "{" or ";" is C's ("if( info != 0 ) {", "goto
     // found;").
     const bool c_statement =
-        line.trimmed.ends_with("{") || line.trimmed.ends_with(";");
+        line.trimmed.ends_with("{"sv) || line.trimmed.ends_with(";"sv);
     // Doc comments written in Markdown ("// See [`Plugin`](#state.Plugin)")
     // are the code's, not a Markdown document's.
-    const bool line_comment = line.text.starts_with("//");
+    const bool line_comment = line.text.starts_with("//"sv);
     auto apply = [&](std::uint16_t r) {
       if (!index.needs[r].within(present)) {
         return;
@@ -306,11 +446,8 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
         python_at_margin |= margin && rules[r].kind == Kind::kPython;
       }
     };
-    for (std::uint16_t r :
-         index.by_first_char[static_cast<unsigned char>(line.text[0])]) {
-      apply(r);
-    }
-    for (std::uint16_t r : index.anywhere) {
+    rulesToTry(index, line.text, &candidates);
+    for (std::uint16_t r : candidates) {
       apply(r);
     }
     if (!pod_line && !prompt) {
@@ -397,7 +534,7 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
                            rules[r].match != Match::kContainsWord &&
                            rules[r].match != Match::kContainsType &&
                            rules[r].match != Match::kContainsNoCase);
-    if (rules[r].kind == Kind::kC && rules[r].pattern.starts_with("#")) {
+    if (rules[r].kind == Kind::kC && rules[r].pattern.starts_with("#"sv)) {
       c_preprocessor += score;
     }
     if (!rules[r].prose_convention) {
@@ -542,11 +679,17 @@ bool looksFixedFormFortran(const std::vector<Line>& lines) {
     }
     ++total;
     char c = line.raw[0];
-    if (c == 'C' || c == 'c' || c == '*' || line.raw.starts_with("      ")) {
+    if (c == 'C' || c == 'c' || c == '*' || line.raw.starts_with("      "sv)) {
       ++fixed;
     }
   }
   return total > 0 && fixed * 10 >= total * 9;
+}
+
+std::vector<std::uint16_t> patternRulesToTry(std::string_view text) {
+  std::vector<std::uint16_t> rules;
+  rulesToTry(ruleIndex(), text, &rules);
+  return rules;
 }
 
 }  // namespace ident::text
