@@ -437,7 +437,8 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
           (roff_macro_line && rules[r].kind == Kind::kRest) ||
           (c_statement && (rules[r].kind == Kind::kCMake ||
                            rules[r].kind == Kind::kBatch)) ||
-          (comment && rules[r].kind == Kind::kTypeScript) ||
+          (comment && (rules[r].kind == Kind::kTypeScript ||
+                       rules[r].kind == Kind::kJavaScript)) ||
           (line_comment && rules[r].kind == Kind::kMarkdown)) {
         return;
       }
