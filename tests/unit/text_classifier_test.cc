@@ -170,6 +170,16 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
        "end\nend\n\nreturn M\n",
        "lua"},
       {"local a, b\nlocal c\nlocal d = 1\n", "lua"},
+      // A module's table handed back at the margin, loops counted from one
+      // bound to another, and callbacks closed by "end)".
+      {"return {\n  name = \"grid\",\n  fields = {\n    { id = 1 },\n  },\n  "
+       "check = function(self)\n    for i = 1, #self.fields do\n      "
+       "self.fields[i].seen = true\n    end\n  end,\n}\n",
+       "lua"},
+      {"timer.start(function()\n  while busy do\n    step()\n  end\nend)\n"
+       "button.connect(\"press\", function()\n  for n = 10, 1, -1 do\n    "
+       "show(n)\n  end\nend)\n",
+       "lua"},
       {"package require Tk\nbutton .b -text Quit -command exit\npack .b\nbind . <Control-q> exit\n"
        "bind .b <Enter> {puts hi}\n",
        "tcl"},
@@ -1271,6 +1281,14 @@ TEST(TextClassifierTest, AmbiguousTextStaysPlain) {
       // Help text with words after a marked-up term is no markup document.
       {"  <info>-o, --option_name[=OPTION_NAME]</info>  option description"
        "<comment> (multiple values allowed)</comment>\n",
+       "txt"},
+      // JavaScript quoted in a doc comment is what the file talks about,
+      // not what it is (a TypeScript module's head was named js so).
+      {"/**\n * Opens a socket.\n *\n * ```js\n * const { webSocket } = "
+       "require('rxjs/webSocket');\n * const subject = webSocket('ws://localhost:8081');\n"
+       " * subject.subscribe({\n *   next: msg => console.log('got ' + msg),\n"
+       " *   error: err => console.error(err),\n *   complete: () => console.log('done')\n"
+       " * });\n * module.exports = subject;\n * ```\n */\n",
        "txt"},
       // Nor does a link or an address in angle brackets.
       {"<https://example.org/project>\n\nA tool. Use <br/> in templates to "

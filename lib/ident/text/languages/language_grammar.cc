@@ -608,6 +608,19 @@ bool isKotlinExtensionFunction(string_view t) {
   if (t.starts_with("if "sv) && tr.ends_with(" then"sv) && !contains(t, ";")) {
     hit(grammar::kLuaIfThen);
   }
+  // Lua's loops: "for i = 1, #t do" counts from one bound to another, and
+  // "while cond do" has no semicolon before its "do", as the shell's has.
+  if (tr.ends_with(" do"sv) && !contains(t, ";") &&
+      ((t.starts_with("for "sv) && contains(t, " = ") && contains(t, ",")) ||
+       t.starts_with("while "sv))) {
+    hit(grammar::kLuaLoopDo);
+  }
+  // A module that hands back its table at the margin, "return {" or
+  // "return setmetatable(", where no other language returns outside a
+  // function.
+  if (line.raw.starts_with("return {"sv) || line.raw.starts_with("return setmetatable("sv)) {
+    hit(grammar::kLuaReturnTable);
+  }
   // JavaScript ES modules: "import x from 'y'", and the re-exports that
   // make up a package's index ("export * from './a'", "export { b } from
   // './b'").
