@@ -12,6 +12,8 @@ held out whole:
   github  public repositories of code and configuration in many languages,
           read from bare git snapshots under /work/.mirror (owner+name/repo;
           bring a missing one with the search tool's fetch first);
+  github2 some 40 other such repositories, brought later, from which no
+          rule was written;
   fresh   Debian binary packages drawn at random (a fixed seed) from those
           that no corpus list names, whose source package falls in the
           held-out part: the tuning origin as a new user meets it, from
@@ -95,7 +97,21 @@ GITHUB_REPOS = [
     "Kotlin/kotlinx.coroutines", "cirosantilli/x86-bare-metal-examples",
 ]
 
-ORIGINS = ("npm", "github", "fresh", "fresh-pool", "machine")
+# A second set of repositories, brought after rules had been written from
+# misses of the first: an origin that no rule was written from.
+GITHUB2_REPOS = [
+    "rbenv/rbenv", "dylanaraps/neofetch", "awesomeWM/awesome", "Kong/kong", "major/MySQLTuner-perl",
+    "dahlbyk/posh-git", "microsoft/WSL", "Genymobile/scrcpy", "nlohmann/json", "google/googletest",
+    "redis/redis", "jqlang/jq", "mit-pdos/xv6-public", "pypa/pip", "python/peps", "psf/black", "httpie/cli",
+    "colinhacks/zod", "vuejs/core", "typeorm/typeorm", "square/leakcanary", "square/retrofit",
+    "junegunn/fzf", "prometheus/node_exporter", "sharkdp/bat", "sharkdp/fd", "rust-lang/mdBook",
+    "alacritty/alacritty", "rubocop/rubocop", "Homebrew/brew", "composer/composer", "koalaman/shellcheck",
+    "erlang/rebar3", "elixir-lang/elixir", "AutoMapper/AutoMapper", "Reference-LAPACK/lapack",
+    "latex3/latex3", "docker-library/python", "ansible/ansible-lint", "tpope/vim-fugitive",
+    "preservim/nerdtree", "magit/magit",
+]
+
+ORIGINS = ("npm", "github", "github2", "fresh", "fresh-pool", "machine")
 
 # Sections whose packages hold text of the kinds the corpora score: programs
 # and their documentation, scripts, libraries' headers, configuration.
@@ -287,8 +303,8 @@ def main():
     if args.origin == "npm":
         tuning = set(corpus_kinds.NPM_MODULES)
         roots = make_corpus.fetch_npm([m for m in NPM_MODULES if m not in tuning], cache, args.offline)
-    elif args.origin == "github":
-        roots = fetch_github(GITHUB_REPOS, cache, kinds_by_ext)
+    elif args.origin in ("github", "github2"):
+        roots = fetch_github(GITHUB_REPOS if args.origin == "github" else GITHUB2_REPOS, cache, kinds_by_ext)
     elif args.origin != "machine":
         part = "held-out" if args.origin == "fresh" else "tuned"
         roots = make_corpus.fetch_debs(fresh_packages(part, args.packages, args.offset), cache, args.offline)

@@ -6,7 +6,7 @@ The Debian corpus (bench/make_corpus.py, build/corpus) is the tuning origin:
 its "tuned" packages are what the text rules and the text model may be
 written or trained from, its "held-out" packages are of the same origin but
 never looked at. The corpora of bench/make_origin_corpus.py (build/corpus-npm,
-build/corpus-github) are held out whole. The figure that counts is the
+build/corpus-github, build/corpus-github2) are held out whole. The figure that counts is the
 held-out origins' together: it says how the classifier fares on text of a
 kind of origin it never saw.
 
@@ -33,7 +33,8 @@ import accuracy  # noqa: E402
 import corpus_kinds  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DEFAULT_CORPORA = [("debian", "build/corpus"), ("npm", "build/corpus-npm"), ("github", "build/corpus-github")]
+DEFAULT_CORPORA = [("debian", "build/corpus"), ("npm", "build/corpus-npm"), ("github", "build/corpus-github"),
+                   ("github2", "build/corpus-github2")]
 TUNING_ORIGIN = "debian"
 TARGET_TEXT = 92.0
 TARGET_TXT = 90.0
