@@ -12,7 +12,7 @@ using namespace std::string_view_literals;
 // ps and eps stay apart). The built-in rows' "ELF" is appended as
 // "Linux_ELF", and the identification library writes the first spelling of
 // each of its rows.
-constexpr std::array<std::array<std::string_view, 4>, 15> kEquivalentSpellings = {{
+constexpr std::array<std::array<std::string_view, 4>, 16> kEquivalentSpellings = {{
     {"jpg"sv, "jpeg"sv, "jpe"sv, "jfif"sv},
     {"tif"sv, "tiff"sv},
     {"html"sv, "htm"sv},
@@ -28,6 +28,7 @@ constexpr std::array<std::array<std::string_view, 4>, 15> kEquivalentSpellings =
     {"cpp"sv, "cc"sv, "cxx"sv},
     {"md"sv, "markdown"sv},
     {"sqlite"sv, "sqlite3"sv},
+    {"jsonl"sv, "ndjson"sv},
 }};
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

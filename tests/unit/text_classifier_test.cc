@@ -999,6 +999,11 @@ TEST(TextClassifierTest, StructuredData) {
        "{\"a\": \"b\"}}\n",
        "json"},
       {"[\n  {\"id\": 1},\n  {\"id\": 2}\n]\n", "json"},
+      // One value per line is JSON Lines, which a JSON reader refuses; the
+      // last line may be cut short where the head ends.
+      {"{\"a\": 1, \"b\": \"x\"}\n{\"a\": 2, \"b\": \"y\"}\n\n{\"a\": 3, \"b\":", "jsonl"},
+      {"[\"2024-01-01\", 3]\n[\"2024-01-02\", 5]\n", "jsonl"},
+      {"{\"a\": 1}\nnot a value\n{\"a\": 2}\n", "txt"},
       // JSON handed to a function is JavaScript: a documentation
       // generator's translation catalogue, a JSONP answer.
       {"Documentation.addTranslations({\n    \"locale\": \"mk\",\n    \"messages\": {\n"

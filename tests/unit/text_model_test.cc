@@ -255,6 +255,10 @@ TEST(ShippedTextModel, LoadsAndAnswers) {
        "    browser: true,\n  },\n  extends: [\"eslint:recommended\", \"prettier\"],\n"
        "  \"rules\": {\n    \"indent\": [\"error\", 2],\n    \"quotes\": [\"error\", \"double\"]\n  }\n",
        "txt"},
+      // An object and then words: a JSON reader stops at the words.
+      {"{\"name\": \"x\", \"version\": \"1.0\"}\nSome trailing words after the "
+       "object.\n",
+       "txt"},
       // An SNMP MIB, whose "FROM" lines the model takes for a Dockerfile's.
       {"-- -*- snmpv2 -*-\n-- MIB file for demo\n\nDEMO-MIB DEFINITIONS ::= BEGIN\n\nIMPORTS\n"
        "    OBJECT-TYPE, MODULE-IDENTITY, enterprises, Counter64\n        FROM SNMPv2-SMI\n"

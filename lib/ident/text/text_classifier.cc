@@ -670,6 +670,9 @@ TextVerdict classifyText(std::string_view head,
       return verdictOf(Kind::kJson, "well-formed JSON");
     }
   }
+  if (isJsonLines(head)) {
+    return verdict("jsonl", "JSON Lines text", "one JSON value per line");
+  }
   if (isJsonCall(head)) {
     return verdictOf(Kind::kJavaScript, "JSON handed to a function");
   }
@@ -737,7 +740,7 @@ TextVerdict classifyText(std::string_view head,
         guess && guess->extension != "txt" && guess->lead >= kModelLead &&
         guess->lead_over_text >= kModelLeadOverText &&
         (!isCFamily(guess->extension) || hasCSyntax(lines)) &&
-        (guess->extension != "json" || opensAsJson(lines))) {
+        (guess->extension != "json" || (opensAsJson(lines) && !isJsonValueThenMore(head)))) {
       return verdict(guess->extension, guess->description, "text model");
     }
   }

@@ -23,6 +23,17 @@ class JsonScanner {
     return document("");
   }
 
+  // True when the text is one JSON object or array and more follows it,
+  // other than blanks.
+  bool scanValueThenMore() {
+    skipSpace();
+    if (pos_ >= s_.size() || (s_[pos_] != '{' && s_[pos_] != '[') || !value(0)) {
+      return false;
+    }
+    skipSpace();
+    return pos_ < s_.size();
+  }
+
   // True when the text is a call of a named function, "cb(" or "a.b(",
   // whose one argument is a JSON object or array, possibly truncated.
   bool scanCall() {
@@ -66,6 +77,8 @@ class JsonScanner {
     }
     return declared || property || ended_;
   }
+
+  bool truncated() const { return truncated_; }
 
  private:
   // A JavaScript name from here, dotted as "a.b" may be; empty, and
@@ -219,7 +232,7 @@ class JsonScanner {
 
   string_view s_;
   std::size_t pos_ = 0;
-  bool truncated_ = false;
+  bool truncated_ = false;  // the input ran out inside a value
   bool ended_ = false;  // a ";" closed the statement
 };
 
@@ -228,6 +241,32 @@ class JsonScanner {
 bool isJsonDocument(std::string_view head) { return JsonScanner(head).scan(); }
 
 bool isJsonCall(std::string_view head) { return JsonScanner(head).scanCall(); }
+
+bool isJsonValueThenMore(std::string_view head) {
+  return JsonScanner(head).scanValueThenMore();
+}
+
+bool isJsonLines(std::string_view head) {
+  int values = 0;
+  while (!head.empty()) {
+    const std::size_t end = head.find('\n');
+    string_view line = head.substr(0, end);
+    head = end == string_view::npos ? string_view() : head.substr(end + 1);
+    while (!line.empty() && isSpace(line.back())) {
+      line.remove_suffix(1);
+    }
+    if (line.empty()) {
+      continue;
+    }
+    JsonScanner scanner(line);
+    if (scanner.scan() && !scanner.truncated()) {
+      ++values;
+    } else if (!(head.empty() && end == string_view::npos && scanner.truncated())) {
+      return false;  // a line that is no value, unless it is the last one, cut short
+    }
+  }
+  return values >= 2;
+}
 
 bool isJsonAssignment(std::string_view head) { return JsonScanner(head).scanAssignment(); }
 

@@ -10,6 +10,15 @@ namespace ident::text {
 // cut came late (past 512 bytes), so that a short broken file stays text.
 bool isJsonDocument(std::string_view head);
 
+// True when |head| opens with one whole JSON object or array and more than
+// blanks follows it: no JSON document, though it starts as one.
+bool isJsonValueThenMore(std::string_view head);
+
+// True when every line of |head| that is not blank is one whole JSON object
+// or array, two lines or more (JSON Lines); the last line may be cut short
+// by the end of |head|.
+bool isJsonLines(std::string_view head);
+
 // True when |head| is JSON handed to a JavaScript function: "name(" or
 // "a.b(" around one JSON object or array, then ")" and an optional ";"
 // (JSONP, and the translation catalogues and search indexes of
