@@ -102,6 +102,12 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
       {"if [ -z \"$1\" ]; then\n  echo usage\n  exit 1\nfi\nfor f in *; do\n  "
        "echo $f\ndone\n",
        "sh"},
+      // A test script with no first line: the shell's options and its
+      // redirections tell.
+      {"set -ev\n\ngit clone https://example.org/data.git\n\ntool -h\n\ngunzip -c "
+       "data/reads.gz | tool -q 8 > /dev/null\n\ngunzip -c data/reads.gz | tool -q 6 "
+       "> /dev/null\n",
+       "sh"},
       {"use strict;\nuse warnings;\n\nmy $name = shift;\nmy @list = (1, "
        "2);\nprint \"$name\\n\";\n",
        "pl"},
