@@ -255,6 +255,11 @@ TEST(ShippedTextModel, LoadsAndAnswers) {
        "    browser: true,\n  },\n  extends: [\"eslint:recommended\", \"prettier\"],\n"
        "  \"rules\": {\n    \"indent\": [\"error\", 2],\n    \"quotes\": [\"error\", \"double\"]\n  }\n",
        "txt"},
+      // A TypeScript index of re-exports, which the rules read as
+      // JavaScript: the model knows it.
+      {"export { default as Button } from './Button';\nexport { default as Input } from "
+       "'./Input';\nexport * from './types';\n",
+       "ts"},
       // An object and then words: a JSON reader stops at the words.
       {"{\"name\": \"x\", \"version\": \"1.0\"}\nSome trailing words after the "
        "object.\n",

@@ -733,6 +733,15 @@ TextVerdict classifyText(std::string_view head,
     if (v->extension == "f90" && looksFixedFormFortran(lines)) {
       v->extension = "f";
     }
+    // TypeScript without a type in its first lines (an index of imports
+    // and exports, a test) reads as JavaScript to the rules; the model
+    // knows its words and paths, and tells it where it clearly leads.
+    if (v->extension == "js" && model != nullptr) {
+      if (auto guess = model->classify(head);
+          guess && guess->extension == "ts" && guess->lead >= kModelLead) {
+        return verdictOf(Kind::kTypeScript, "script the model reads as TypeScript");
+      }
+    }
     return *v;
   }
   if (model != nullptr && !onlySlashComments(lines) && !licenceText(lines)) {
