@@ -383,6 +383,15 @@ TEST(TextClassifierTest, ProgrammingLanguagesFromGrammar) {
        "if not defined OUTDIR set OUTDIR=build\nset /a JOBS=%NUMBER_OF_PROCESSORS%+1\n"
        "mkdir \"%OUTDIR%\" 2>nul\n",
        "bat"},
+      // Labels that "goto" jumps to, a test of the first argument, a wait.
+      {"@ECHO ON\nif \"%1\"==\"\" goto usage\ncall build.cmd %1\ntimeout /t 5\n"
+       "goto done\n:usage\necho Give a target.\n:done\n",
+       "bat"},
+      // Labels alone are a help file's sections, not a batch file's.
+      {"Help\n:intro\n!Introduction\n\nUse the arrow keys to move through this help and "
+       "press ENTER on a link.\n:keys\n!Keys\n\nPress the H key at any time during the "
+       "game to come back here.\n",
+       "txt"},
       // VBScript for Windows Script Host, and a module exported from Office.
       {"Option Explicit\r\nDim objShell\r\nSet objShell = WScript.CreateObject(\"WScript.Shell\")\r\n"
        "objShell.Run \"notepad.exe\", 1, False\r\nSet objShell = Nothing\r\n",

@@ -1595,6 +1595,12 @@ bool isKotlinExtensionFunction(string_view t) {
       hit(grammar::kBatchVariable);
     }
   }
+  // Batch labels, ":usage" alone at the margin, which "goto" and "call"
+  // jump to.
+  if (line.raw.size() > 1 && line.raw[0] == ':' && isLetter(line.raw[1]) &&
+      identLength(line.raw.substr(1)) + 1 == tr.size()) {
+    hit(grammar::kBatchLabel);
+  }
   // Emacs Lisp file headers: ";;; name.el --- summary".
   if (t.starts_with(";;; "sv) && contains(t, ".el ---")) {
     hit(grammar::kEmacsLispFileHeader);
