@@ -879,6 +879,11 @@ TEST(TextClassifierTest, DocumentsAndMarkup) {
        "*(w)ipe*\n    Delete the file or directory, then continue.\n\n"
        "See :ref:`--exists-action <exists-action>` and ``--log``.\n",
        "rst"},
+      // Headings set off from the prose, one of them directly over a list.
+      {"### JDNS\n\nJDNS is a simple DNS implementation that can perform normal DNS "
+       "queries.\n\nFor Qt users there is a wrapper available called QJDns.\n\n"
+       "#### Features:\n* DNS client resolver\n* Multicast queries\n",
+       "md"},
       // A type set in emphasis on a line of its own is no Vim help tag.
       {"WebSocketFrame\n==============\n\n* [Constructor](#constructor)\n* [Properties](#properties)\n\n"
        "Properties\n----------\n\n### fin\n*Boolean*\n\nThe last frame of a message.\n\n"

@@ -347,8 +347,11 @@ std::optional<TextVerdict> scoreLanguages(const std::vector<Line>& lines) {
       std::size_t marks = line.raw.find_first_not_of('#');
       if (marks != string_view::npos && line.raw[marks] == ' ' &&
           i + 1 < lines.size()) {
-        if (lines[i + 1].trimmed.empty() ||
-            lines[i + 1].raw.starts_with("<"sv)) {
+        // A heading over a list ("#### Features:" then "* item") is set
+        // off as well: a comment runs on into a "#" line or a command.
+        const string_view below = lines[i + 1].raw;
+        if (lines[i + 1].trimmed.empty() || below.starts_with("<"sv) ||
+            (marks > 1 && (below.starts_with("* "sv) || below.starts_with("- "sv)))) {
           ++hash_titles_set_off;
         } else {
           ++hash_titles_run_on;
