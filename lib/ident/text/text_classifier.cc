@@ -255,15 +255,22 @@ bool endsWithHelpTag(string_view line) {
 // A start tag "<name", "<name>" or "<ns:name attr=...>" opens |line|; a
 // link or an address in angle brackets ("<https://...>", "<jo@example.org>")
 // does not.
-bool opensWithTag(string_view line) {
-  if (line.size() < 2 || line[0] != '<' || !isIdentChar(line[1])) {
-    return false;
-  }
+// Where the name of a tag that opens |line| at "<" ends: past letters,
+// digits, "_", "-", "." and ":".
+std::size_t tagNameEnd(string_view line) {
   std::size_t n = 1;
   while (n < line.size() && (isIdentChar(line[n]) || line[n] == '-' ||
                              line[n] == '.' || line[n] == ':')) {
     ++n;
   }
+  return n;
+}
+
+bool opensWithTag(string_view line) {
+  if (line.size() < 2 || line[0] != '<' || !isIdentChar(line[1])) {
+    return false;
+  }
+  const std::size_t n = tagNameEnd(line);
   if (n == line.size()) {
     return true;
   }
@@ -277,11 +284,7 @@ bool opensWithTag(string_view line) {
 // and there, as a console help text is, and no document, whose root
 // element holds everything.
 bool textFollowsFirstElement(string_view line) {
-  std::size_t n = 1;
-  while (n < line.size() && (isIdentChar(line[n]) || contains("-.:", line.substr(n, 1)))) {
-    ++n;
-  }
-  const std::string end = "</" + std::string(line.substr(1, n - 1)) + ">";
+  const std::string end = "</" + std::string(line.substr(1, tagNameEnd(line) - 1)) + ">";
   const std::size_t close = line.find(end);
   if (close == string_view::npos) {
     return false;

@@ -146,6 +146,8 @@ bool isCCommentLine(string_view text) {
          text.starts_with("*"sv);
 }
 
+// Flattened: GCC leaves the many short prefix tests of a function this
+// long as calls, which cost more than the tests.
 [[gnu::flatten]] void scoreCFamilyGrammar(const std::vector<Line>& lines,
                                           std::size_t i, GrammarHits& hits) {
   const Line& line = lines[i];

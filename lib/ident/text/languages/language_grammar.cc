@@ -527,6 +527,8 @@ bool isKotlinExtensionFunction(string_view t) {
 
 }  // namespace
 
+// Flattened: GCC leaves the many short prefix tests of a function this
+// long as calls, which cost more than the tests.
 [[gnu::flatten]] void scoreGrammarRules(const std::vector<Line>& lines,
                                         std::size_t i, GrammarHits& hits) {
   const Line& line = lines[i];

@@ -116,7 +116,7 @@ struct RuleIndex {
 };
 
 // The rules of |index| that could match a line of |text|, in |out|, each
-// once and in order: those tied to the line's start under its first
+// once: those tied to the line's start under its first
 // character, those sought anywhere whose pair the first bytes of |text|
 // (where such rules look) hold, and the rest.
 void rulesToTry(const RuleIndex& index, string_view text,
@@ -128,6 +128,8 @@ void rulesToTry(const RuleIndex& index, string_view text,
     out->insert(out->end(), by_first.begin(), by_first.end());
   }
   out->insert(out->end(), index.always.begin(), index.always.end());
+  // A pair may stand in the line more than once: its rules are offered once.
+  const std::size_t by_pair_start = out->size();
   text = text.substr(0, kSearchWidth);
   auto visit = [&](std::uint16_t pair) {
     if ((index.pair_keys[pair >> 6] & (std::uint64_t{1} << (pair & 63))) == 0) {
@@ -146,8 +148,9 @@ void rulesToTry(const RuleIndex& index, string_view text,
       visit(lower);
     }
   }
-  std::sort(out->begin(), out->end());
-  out->erase(std::unique(out->begin(), out->end()), out->end());
+  const auto by_pair = out->begin() + static_cast<std::ptrdiff_t>(by_pair_start);
+  std::sort(by_pair, out->end());
+  out->erase(std::unique(by_pair, out->end()), out->end());
 }
 
 // "12 | code" or "12|code": a line number, then a bar.
